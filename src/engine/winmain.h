@@ -1,0 +1,23 @@
+// Program entry, the message loop with its idle pass, and the three modal pumps.
+#pragma once
+
+#include "engine/types.h"
+
+// Command-line state, set before start-up.
+extern u32 gStreamBufferSize;  // bytes of each music stream buffer ("streamsize:")
+extern u32 gPaletteOn;         // 0 under "nopal": no palette, the equipment editor instead of the menu
+extern u32 gSoundAvailable;    // 0 under "nosound": no sound library, no music pump
+extern u8 gMoviesOn;           // 0 under "novid": movies return at once
+extern u32 gWeatherAnimOn;     // 0 under "noweatheranim": the fuel-box animation does not run
+extern u8 gDebugMode;          // 1 under "vindlerules": developer mode
+
+inline constexpr u32 kDefaultStreamBufferSize = 100000;
+
+// Reads the switches from a command line (lower-cased in place).
+void ParseCommandLine(char* commandLine);
+
+// The Windows entry point's stand-in; returns the exit code.
+int WinMain(void* instance, void* previousInstance, char* commandLine, int showCommand);
+
+// main(): joins the arguments into one command line and runs WinMain.
+int RunProgram(int argc, char** argv);

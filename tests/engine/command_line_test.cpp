@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/winmain.h"
+
+namespace {
+
+struct CommandLineCase {
+  const char* line;
+  u32 streamSize;
+  u32 sound;
+};
+
+class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {
+ protected:
+  void SetUp() override {
+    gStreamBufferSize = kDefaultStreamBufferSize;
+    gSoundAvailable = 1;
+  }
+};
+
+TEST_P(CommandLineTest, ReadsSwitchesAnywhereInAnyCase) {
+  std::string line = GetParam().line;
+  ParseCommandLine(line.data());
+  EXPECT_EQ(gStreamBufferSize, GetParam().streamSize);
+  EXPECT_EQ(gSoundAvailable, GetParam().sound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, CommandLineTest,
+                         ::testing::Values(CommandLineCase{"streamsize:65536", 65536, 1},
+                                           CommandLineCase{"NoSound StreamSize:65536", 65536, 0},
+                                           CommandLineCase{"streamsize:", kDefaultStreamBufferSize, 1},
+                                           CommandLineCase{"streamsize:x12", kDefaultStreamBufferSize, 1},
+                                           CommandLineCase{"xnosoundx", kDefaultStreamBufferSize, 0},
+                                           CommandLineCase{"streamsize:99999999999999", 999999999, 1}));
+
+}  // namespace

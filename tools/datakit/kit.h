@@ -1,0 +1,48 @@
+// The demo data kit: every producer adds the files of its part of the game folder to one Kit,
+// which is then written out (loose files, and the archives for files placed inside them).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/types.h"
+
+namespace datakit {
+
+// Where a file goes: inside the archives (loaded through the archive index into a caller's
+// buffer), loose in the folder (opened directly by the program), or both.
+enum class Placement { Archive, Loose, Both };
+
+struct FileEntry {
+  std::string path;  // Windows-form, relative to the game folder: "DATA\\EXT.IDX", "main.pal"
+  std::vector<u8> bytes;
+  Placement placement;
+  std::string purpose;  // what in the program loads it (for the manifest)
+};
+
+class Kit {
+ public:
+  // Adds a file; a second file of the same path (case-insensitively) is a kit bug and aborts.
+  void Add(std::string path, std::vector<u8> bytes, Placement placement, std::string purpose);
+  const std::vector<FileEntry>& Files() const { return files_; }
+  const FileEntry* Find(const std::string& path) const;
+
+ private:
+  std::vector<FileEntry> files_;
+};
+
+using Producer = void (*)(Kit&);
+
+// Producers register themselves from their own source file; they run in name order.
+struct Registrar {
+  Registrar(const char* name, Producer producer);
+};
+
+// Runs every registered producer into a fresh kit.
+Kit BuildKit();
+
+// Writes the kit's files into outdir, creating folders, rewriting only files whose bytes
+// changed and touching nothing else that is there. False and a message when a write fails.
+bool WriteFolder(const Kit& kit, const std::string& outdir, std::string* error);
+
+}  // namespace datakit
