@@ -1,0 +1,82 @@
+// Start-up and shut-down: the program's folders, the log, the heap, the archives, the display,
+// the drawing locks, the resources and the screen definitions, undone in a fixed order.
+#pragma once
+
+#include "engine/types.h"
+#include "platform/system.h"
+
+inline constexpr u32 kInstallPathSize = 256;
+inline constexpr u32 kFolderSize = 64;
+inline constexpr u32 kTileBufferCount = 13;
+inline constexpr u32 kTacticalTileBufferSize = 185000;
+inline constexpr u32 kStrategicTileBufferSize = 11000;
+inline constexpr u32 kBigFatBufferSize = kTileBufferCount * kTacticalTileBufferSize;  // 2,405,000
+inline constexpr u32 kHeapSize = 5500000;
+inline constexpr u32 kCommandCenterBufferSize = 42000;
+inline constexpr u32 kMenuButtonBufferSize = 48000;
+inline constexpr u32 kMenuButtonCount = 33;
+inline constexpr u32 kLockCount = 10;
+
+// Exit code of a start-up that could not bring the program up.
+inline constexpr int kStartFailedExitCode = 1;
+
+extern void* gInstance;                   // the instance handle WinMain was given
+extern char gInstallPath[kInstallPathSize];  // the program's folder with a trailing backslash
+extern u8 gRunningFromCd;                 // the program runs from the CD drive: no CD fallbacks
+extern char gCdDriveLetter;               // the first CD drive, 'C' when there is none
+extern char gBankFolder[kFolderSize];     // sound-bank folder
+extern char gStreamFolder[kFolderSize];   // music-stream folder
+extern u8* gBigFatBuffer;                 // the 13 tactical tile buffers in one block
+
+// The thirteen tile-set buffers: tactical ones inside gBigFatBuffer, strategic ones on the heap.
+struct TileBufferRec {
+  u8* tactical;
+  u8* strategic;
+};
+extern TileBufferRec gTileBuffers[kTileBufferCount];
+
+extern u8* gMouseShapes;        // mouseshp.shp, whole
+extern u8* gMouseSaveBuffer;    // the cursor's save-under
+extern u32 gMouseSaveBufferSize;
+extern u8* gDefaultFont;        // tfont1.dat, whole; the current font
+extern u8* gCommandCenterShapes;  // the command-centre border, a 42,000-byte heap block
+
+// One animated command button of the game screen.
+struct MenuButtonShapeRec {
+  u8 lastFrame;
+  u8* shapes;
+};
+extern MenuButtonShapeRec gMenuButtonShapes[kMenuButtonCount];
+
+// The named drawing locks, created at start-up; only DrawShape, OffscreenToPrimary and the two
+// game-screen boxes wait on theirs.
+extern MutexHandle gDrawShapeMutex;
+extern MutexHandle gDrawShapeFlipMutex;
+extern MutexHandle gDrawShapeTranslateMutex;
+extern MutexHandle gOffscreenToPrimaryMutex;
+extern MutexHandle gPumpMutex;
+extern MutexHandle gPumpForConfirmMutex;
+extern MutexHandle gPumpAndActMutex;
+extern MutexHandle gVerifyShapeMutex;
+extern MutexHandle gDrawFuelBoxMutex;
+extern MutexHandle gDrawWeatherBoxMutex;
+
+// Brings the program up to its first screen; 1 on success, 0 when the archives could not start
+// (the program has then been shut down).
+int InitGame(void* instance, int showCommand);
+// The orderly shut-down; runs once, later calls do nothing.
+void ShutDownGame();
+bool ShutDownHasRun();
+
+void InitVars();
+void InitScreens();
+void LoadCommandCenterShapes();
+void SyncMenuToggles();
+
+void ReadRegisteredOwner();
+void FindCdDrive();
+void CreateDrawMutexes();
+void CloseDrawMutexes();
+void InitTileShpBuffers();
+void InitMouseBuffers();
+void LoadFont();

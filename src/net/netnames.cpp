@@ -1,0 +1,4 @@
+#include "net/netnames.h"
+
+char gDefaultPlayerName[kNetNameSize] = "Torv and Esk";
+char gDefaultSessionName[kNetNameSize] = "Korvan Session";
