@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/dlgout.h"
+
+namespace {
+
+constexpr u8 kTextColour = 3;
+constexpr i32 kGlyphWidth = 8;
+constexpr i32 kLeft = 188;
+constexpr i32 kRightForTen = kLeft + 10 * kGlyphWidth - 1;  // room for ten glyphs
+
+GlyphWidthsRec FixedWidths() {
+  GlyphWidthsRec glyphs{};
+  for (i32& w : glyphs.widths) w = kGlyphWidth;
+  return glyphs;
+}
+
+struct Wrapped {
+  std::vector<std::string> lines;
+  std::vector<std::vector<u8>> colours;
+  std::vector<u16> widths;
+  bool unwrappable = false;
+  std::string textAfter;
+};
+
+Wrapped Wrap(const std::string& text, u16 mode = kDlgOutCentre, i32 right = kRightForTen,
+             u32 capacity = kDlgOutMaxLines) {
+  std::vector<unsigned char> buffer(text.begin(), text.end());
+  buffer.push_back('\0');
+  std::vector<DlgOutLineRec> lines(capacity);
+  Wrapped out;
+  const u8 count = WrapDlgOutLines(buffer.data(), kLeft, right, mode, FixedWidths(), kTextColour, lines.data(),
+                                   capacity, &out.unwrappable);
+  for (u8 i = 0; i < count; ++i) {
+    out.lines.emplace_back(lines[i].chars);
+    out.colours.emplace_back(lines[i].colours, lines[i].colours + out.lines.back().size());
+    out.widths.push_back(lines[i].width);
+  }
+  out.textAfter = reinterpret_cast<const char*>(buffer.data());
+  return out;
+}
+
+using Lines = std::vector<std::string>;
+
+struct WrapCase {
+  const char* name;
+  const char* text;
+  u16 mode;
+  Lines lines;
+  bool unwrappable;
+};
+
+const WrapCase kWrapCases[] = {
+    {"BreaksAtTheLastSpace", "one two three four", kDlgOutCentre, {"one two", "three four"}, false},
+    {"LineFeedAlwaysEndsALine", "a\nb c", kDlgOutCentre, {"a", "b c"}, false},
+    {"TrailingLineFeedGivesNoEmptyLine", "ab\n", kDlgOutCentre, {"ab"}, false},
+    {"TrailingSpacesGiveNoEmptyLine", "ab   \t ", kDlgOutCentre, {"ab"}, false},
+    {"TwoLineFeedsGiveAnEmptyLine", "ab\n\ncd", kDlgOutCentre, {"ab", "", "cd"}, false},
+    {"LeadingSpacesAreDropped", "   ab\n  cd", kDlgOutCentre, {"ab", "cd"}, false},
+    {"TabAtTheStartGivesFourSpaces", "\tab", kDlgOutCentre, {"    ab"}, false},
+    {"TabElsewhereIsOneSpace", "a\tb", kDlgOutCentre, {"a b"}, false},
+    {"EmptyTextGivesOneEmptyLine", "", kDlgOutCentre, {""}, false},
+    {"HardBreakCutsAtTheEdge", "one two three four", kDlgOutHardBreak, {"one two th", "ree four"}, false},
+    {"UnwrappableWordIsCutAtTheEdge", "abcdefghijklmno", kDlgOutCentre, {"abcdefghij", "klmno"}, true},
+    {"TabSpacesAreNoBreakPoints", "\tabcdefghij", kDlgOutCentre, {"    abcdef", "ghij"}, true},
+    {"CodesTakeNoRoom", "@12abcdefghij", kDlgOutCentre, {"abcdefghij"}, false},
+    {"AtSignAtTheEndIsText", "abc@", kDlgOutCentre, {"abc@"}, false},
+    {"CodeRightBeforeTheEndStops", "abc@5", kDlgOutCentre, {"abc"}, false},
+    {"CodeOfThreeDigitsThenADigit", "@1234", kDlgOutCentre, {"4"}, false},
+};
+
+class WrapTest : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(WrapTest, Lines) {
+  const Wrapped w = Wrap(GetParam().text, GetParam().mode);
+  EXPECT_EQ(w.lines, GetParam().lines);
+  EXPECT_EQ(w.unwrappable, GetParam().unwrappable);
+  for (std::size_t i = 0; i < w.lines.size(); ++i) {
+    EXPECT_EQ(w.widths[i], w.lines[i].size() * kGlyphWidth) << "line " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WrapTest, ::testing::ValuesIn(kWrapCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WrapColourTest, CodesColourTheFollowingCharactersAcrossLines) {
+  const Wrapped w = Wrap("@12red @*plain @7seven and more");
+  ASSERT_EQ(w.lines, (Lines{"red plain", "seven and", "more"}));
+  const std::vector<u8> first = {12, 12, 12, 12, kTextColour, kTextColour, kTextColour, kTextColour, kTextColour};
+  EXPECT_EQ(w.colours[0], first);
+  EXPECT_EQ(w.colours[1], std::vector<u8>(9, 7)) << "a colour stays in force across line ends";
+  EXPECT_EQ(w.colours[2], std::vector<u8>(4, 7));
+}
+
+TEST(WrapColourTest, CarriedWordKeepsTheColourItWasWrittenIn) {
+  // "aaaaaaa" fills the line and the coloured word is carried to the next one.
+  const Wrapped w = Wrap("aaaaaaa @9bbbb");
+  ASSERT_EQ(w.lines, (Lines{"aaaaaaa", "bbbb"}));
+  EXPECT_EQ(w.colours[1], std::vector<u8>(4, 9));
+  EXPECT_EQ(w.colours[0], std::vector<u8>(7, kTextColour));
+}
+
+TEST(WrapColourTest, ReadColourCodeForms) {
+  struct Case {
+    const char* text;
+    u32 length;
+    u8 colour;
+  };
+  const Case cases[] = {{"@*x", 2, kTextColour}, {"@5x", 2, 5},    {"@12x", 3, 12}, {"@200", 4, 200},
+                        {"@300", 4, 44},         {"@", 0, 0},      {"x@1", 0, 0},   {"@9", 2, 9}};
+  for (const Case& c : cases) {
+    u8 colour = 0;
+    EXPECT_EQ(ReadColourCode(reinterpret_cast<const unsigned char*>(c.text), kTextColour, &colour), c.length)
+        << c.text;
+    if (c.length != 0) {
+      EXPECT_EQ(colour, c.colour) << c.text;
+    }
+  }
+}
+
+TEST(WrapLimitsTest, TabInTheMiddleBecomesASpaceInTheText) {
+  EXPECT_EQ(Wrap("a\tb").textAfter, "a b");
+}
+
+TEST(WrapLimitsTest, MoreLinesThanTheTableHoldsAreDropped) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "x\n";
+  EXPECT_EQ(Wrap(text).lines.size(), kDlgOutMaxLines);
+}
+
+TEST(WrapLimitsTest, LinesHoldAtMost127Characters) {
+  const Wrapped solid = Wrap(std::string(200, 'a'), kDlgOutCentre, 100000);
+  ASSERT_EQ(solid.lines.size(), 2u);
+  EXPECT_EQ(solid.lines[0].size(), 127u);
+  EXPECT_EQ(solid.lines[1].size(), 73u);
+
+  std::string words;
+  for (int i = 0; i < 50; ++i) words += "abcd ";
+  const Wrapped wrapped = Wrap(words, kDlgOutCentre, 100000);
+  ASSERT_EQ(wrapped.lines.size(), 2u);
+  EXPECT_EQ(wrapped.lines[0].size(), 124u) << "cut back to the last space";
+  EXPECT_FALSE(wrapped.unwrappable);
+}
+
+TEST(WrapLimitsTest, AreaNarrowerThanOneGlyphStillMovesOn) {
+  const Wrapped w = Wrap("abc", kDlgOutCentre, kLeft - 20);
+  EXPECT_EQ(w.lines, (Lines{"a", "b", "c"}));
+}
+
+TEST(DlgOutLayoutTest, ScrollArithmetic) {
+  // A 10-pixel font: lines 18 apart from y 154 give nine visible lines.
+  EXPECT_EQ(DlgOutVisibleLineCount(10, 154, 18), 9);
+  EXPECT_EQ(DlgOutThumbY(12, 9, 0), 155);
+  EXPECT_EQ(DlgOutThumbY(12, 9, 1), 201);
+  EXPECT_EQ(DlgOutThumbY(12, 9, 2), 248);
+  EXPECT_EQ(DlgOutThumbY(12, 9, 3), 295);
+  EXPECT_EQ(DlgOutThumbY(10, 9, 1), 295);
+}
+
+TEST(DlgOutLayoutTest, LinePlacement) {
+  EXPECT_EQ(DlgOutLineX(kDlgOutCentre, 188, 429, 100), 262);
+  EXPECT_EQ(DlgOutLineX(kDlgOutCentre | kDlgOutRightAlign, 188, 429, 100), 262) << "centring wins";
+  EXPECT_EQ(DlgOutLineX(kDlgOutRightAlign, 188, 429, 100), 329);
+  EXPECT_EQ(DlgOutLineX(0, 188, 429, 100), 188);
+  EXPECT_EQ(DlgOutCentredTop(154, 302, 2, 18), 210);
+}
+
+}  // namespace
