@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/debuglog.h"
+
 MapRec gMap;                                    // the current map
 u32 gPlaceNameCount;                            // names in use in gMap.names
 HexPosRec gVictoryHexes[kSpecialHexListSize];   // victory hexes, ended by kNoHexEntry
@@ -25,6 +27,7 @@ bool IsOnMapYN(u16 x, u16 y) {
 HexRec* GetHex(u16 x, u16 y) {
   if (IsOnMapYN(x, y)) return &gMap.hexes[static_cast<u32>(y) * gMap.width + x];
   // Writes through an off-map lookup must not reach hex (0,0) itself.
+  DebugPrint("GetHex out of range: %u,%u\n", x, y);
   if (gMap.hexes != nullptr && gMap.width > 0 && gMap.height > 0) {
     gOffMapHex = gMap.hexes[0];
   } else {

@@ -1,0 +1,59 @@
+#include "ai/ai.h"
+
+#include <algorithm>
+
+#include "world/scenario.h"
+#include "world/turn.h"
+
+AiFocusRec gAiFocusList[kAiFocusEntries][kPlayerCount];  // each player's focus entries
+u32 gAiArmyPlan[kUnitSlotCount][kPlayerCount];           // each player's army plan
+u8 gAiPlanBuilt[kPlayerCount];                           // army plan built, per player
+i16 gAiLossPoints[kPlayerCount];                         // loss points owed, per player
+
+namespace {
+
+constexpr u32 kPrestigeMax = 0xFFFF;
+
+u32 Saturate(u32 value) { return std::min(value, kPrestigeMax); }
+
+// The allotment scaled by the player's prestige modifier, in 32 bits so that a large
+// allotment saturates instead of wrapping.
+u32 ScaleByPrestigeBonus(u32 a, i8 bonus) {
+  switch (bonus) {
+    case -2: return a / 2;
+    case -1: return a * 4 / 5;
+    case 1: return Saturate(a * 5 / 4);
+    case 2: return Saturate(a * 2);
+    default: return a;
+  }
+}
+
+// Victory hexes the player holds now and held at the scenario start.
+void CountVictoryHexes(u8 player, u32* held, u32* atStart) {
+  *held = 0;
+  *atStart = 0;
+  for (const HexPosRec& pos : gVictoryHexes) {
+    if (pos.x == kNoHexEntry) break;
+    const HexRec* hex = GetHex(pos.x, pos.y);
+    if (hex->owner == static_cast<i8>(player)) ++*held;
+    if (hex->startOwner == static_cast<i8>(player)) ++*atStart;
+  }
+}
+
+}  // namespace
+
+void AiAddTurnPrestige() {
+  const u8 p = gCurrentPlayer;
+  const u8 t = gGameTurn;
+  if (p >= kPlayerCount || t >= kMaxTurns) return;
+  u32 a = gScenario.aiPrestige[t][p];
+  if (a != 0) {
+    a = ScaleByPrestigeBonus(a, gPlayers[p].prestigeBonus);
+    u32 held = 0;
+    u32 atStart = 0;
+    CountVictoryHexes(p, &held, &atStart);
+    if (held < atStart) a = Saturate(held * a / atStart);
+    gPrestige[p] = static_cast<u16>(a);
+  }
+  gPrestige[p] = static_cast<u16>(Saturate(u32{gPrestige[p]} + gScenario.turnPrestige[t][p]));
+}

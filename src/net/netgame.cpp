@@ -1,0 +1,3 @@
+#include "net/netgame.h"
+
+u8 gNetworkGame;  // a network game is set up
