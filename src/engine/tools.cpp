@@ -1,0 +1,75 @@
+#include "engine/tools.h"
+
+#include <cstdio>
+#include <limits>
+
+#include "engine/init.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr u32 kSuffixOther = 262;
+constexpr u32 kSuffixFirst = 263;   // "st"; 264 and 265 follow
+constexpr u32 kUnitNameChars = 39;  // UnitRec.name is 40 bytes
+constexpr i8 kCursorHotX = -21;
+constexpr i8 kCursorHotY = -26;
+constexpr u8 kPlayerGroupColours[] = {65, 64, 63, 62, 66};
+constexpr u32 kStageOneAt[] = {3, 4};  // for player 0, for the others
+constexpr u32 kStageTwoAt = 7;
+
+constexpr bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
+i32 ReadDecimalSaturated(const char* text) {
+  if (text == nullptr) return 0;
+  while (IsBlank(*text)) ++text;
+  const bool negative = *text == '-';
+  if (*text == '-' || *text == '+') ++text;
+  const i64 limit = negative ? -static_cast<i64>(std::numeric_limits<i32>::min())
+                             : static_cast<i64>(std::numeric_limits<i32>::max());
+  i64 value = 0;
+  for (; *text >= '0' && *text <= '9'; ++text) {
+    value = value * 10 + (*text - '0');
+    if (value >= limit) {
+      value = limit;
+      break;
+    }
+  }
+  return static_cast<i32>(negative ? -value : value);
+}
+
+u32 OrdinalSuffixEntry(u32 n) {
+  if ((n / 10) % 10 == 1) return kSuffixOther;
+  const u32 last = n % 10;
+  if (last >= 1 && last <= 3) return kSuffixFirst + last - 1;
+  return kSuffixOther;
+}
+
+void FormDefaultUnitName(char* out, std::size_t cap, u32 n, const char* suffix, const char* equipName) {
+  char name[kUnitNameChars + 1];
+  std::snprintf(name, sizeof name, "%u%s %s", n, suffix != nullptr ? suffix : "",
+                equipName != nullptr ? equipName : "");
+  CopyText(out, cap, name);
+}
+
+CursorHotSpotRec CursorHotSpot(u32 frame) {
+  if (frame == 0 || frame == 4 || frame == 5) return {0, 0};
+  return {kCursorHotX, kCursorHotY};
+}
+
+u8 PlayerColorOfGroup(u32 group) {
+  return group < std::size(kPlayerGroupColours) ? kPlayerGroupColours[group] : kPlayerGroupColours[0];
+}
+
+bool IsEnoughDiskSpaceYN(u64 freeBytes) { return freeBytes >= kMinFreeDiskBytes; }
+
+bool HasEnoughDiskSpaceYN() {
+  const char root[4] = {gInstallPath[0] != '\0' ? gInstallPath[0] : 'C', ':', '\\', '\0'};
+  return IsEnoughDiskSpaceYN(GetFreeDiskBytes(root));
+}
+
+u32 CampaignStageOf(u32 played, u32 player) {
+  if (played < kStageOneAt[player == 0 ? 0 : 1]) return 0;
+  return played < kStageTwoAt ? 1 : 2;
+}
