@@ -8,6 +8,8 @@
 #include <iterator>
 #include <map>
 
+#include "archive.h"
+
 namespace datakit {
 namespace {
 
@@ -60,7 +62,7 @@ Kit BuildKit() {
 }
 
 bool WriteFolder(const Kit& kit, const std::string& outdir, std::string* error) {
-  for (const FileEntry& file : kit.Files()) {
+  for (const FileEntry& file : FilesWithArchives(kit)) {
     if (file.placement == Placement::Archive) continue;
     const std::filesystem::path path = DiskPath(outdir, file.path);
     std::error_code ec;
