@@ -1,0 +1,8 @@
+// State of the main game screen that the rules read.
+#pragma once
+
+#include "engine/types.h"
+#include "world/units.h"
+
+extern UnitRec* gSelectedUnit;  // the selected unit of the player on turn, or null
+extern UnitRec* gCycleUnit;     // where the next-unit cycle continues; null = from the start

@@ -1,0 +1,3 @@
+#include "screens/purchase.h"
+
+UnitRec* gPurchasedUnit;  // bought, not yet placed

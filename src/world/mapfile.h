@@ -1,0 +1,76 @@
+// Map files (.map) with their place-name files, and the tile sets a map uses.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/types.h"
+#include "world/map.h"
+
+inline constexpr u32 kMapFileNameSize = 80;    // gMapFileName: 79 characters
+inline constexpr u32 kLastMapNameSize = 128;   // gLastMapName: 127 characters
+inline constexpr u32 kMapFileTailSize = kTileSetCount + 1 + 2;  // flags, map type, modifier
+inline constexpr u32 kMaxTileSetsLoaded = 13;  // the tile buffer pairs made at start-up
+
+// One tile set's place in the tile buffers.
+struct TileSetRec {
+  u32 tacticalIndex;   // buffer pair of its tactical tiles
+  u32 tacticalCount;   // frames of the tactical file
+  u32 strategicIndex;  // buffer pair of its strategic tiles
+  u32 unused;
+};
+
+extern char gMapFileName[kMapFileNameSize];   // the map or scenario file's name without folder
+extern char gLastMapName[kLastMapNameSize];   // the map file last read or written
+extern TileSetRec gTileSets[kTileSetCount];
+extern u8 gTileFilesLoaded;                   // buffer pairs in use
+
+// A place-name table as the map keeps it: 100 entries of 30 bytes and the count in use.
+struct PlaceNameTable {
+  u32 count = 0;
+  char bytes[kMaxPlaceNames * kPlaceNameSize] = {};
+};
+
+// The hexes and map settings read from a file, before they replace the current map.
+struct MapData {
+  u16 width = 0;
+  u16 height = 0;
+  std::vector<HexRec> hexes;
+  u8 tileSetUsed[kTileSetCount] = {};
+  u16 islandRangeModifier = 0;
+  u8 mapType = 0;
+};
+
+// Parses a map file; false (and a log line saying why) for a short, long or bad file.
+bool ParseMapFile(const u8* data, std::size_t size, MapData* out);
+
+// Parses a place-name text file: one name per line, a last line without a line end not taken,
+// names over 29 characters cut (and logged). keepEmptyLines is true for a map's names (line k
+// is name k) and false for a scenario's (empty lines skipped). False when it holds more than
+// 100 names.
+bool ParsePlaceNameText(const u8* data, std::size_t size, bool keepEmptyLines, PlaceNameTable* out);
+
+// Checks the hexes against the map's limits: terrain, tile set, map type and place-name index.
+// With namesRead false (no names file), a name index is only checked against the table's room.
+bool CheckMapData(const MapData& map, u32 nameCount, bool namesRead);
+
+// Replaces gMap's hexes, names and settings with the parsed ones (the old blocks are freed
+// once the new ones are made). The view origin and editor size are set as a load does.
+void CommitMapData(MapData&& map, const PlaceNameTable& names);
+
+// Loads a map file and its place names; 1 loaded, 0 not found or refused (logged).
+int LoadMapFile(const char* path);
+
+// Writes the map file and its place-name file; false when either could not be written (the
+// player is told).
+bool SaveMapFile(const char* path);
+
+// The bytes of gMap as a map file.
+std::vector<u8> BuildMapFile();
+
+// Clears every hex's visibility bytes and sets its highlight bytes to highlight.
+void ResetHexPlayerBytes(u8 highlight);
+
+// Recomputes MapRec.tileSetUsed of gMap from its hexes.
+void RecomputeTileSetsUsed();
