@@ -1,6 +1,15 @@
 #include "engine/init.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/debuglog.h"
+#include "engine/heap.h"
+#include "engine/prefs.h"
+#include "engine/vlxsys.h"
+#include "engine/winmain.h"
+#include "sound/music.h"
 
 #include "net/netnames.h"
 #include "platform/files.h"
@@ -93,4 +102,160 @@ void CloseDrawMutexes() {
     CloseHandle(*handle);
     *handle = nullptr;
   }
+}
+
+namespace {
+
+constexpr const char* kModule = "init";
+constexpr u32 kLoadingNoticeText = 102;
+constexpr u32 kDefaultFileNameText = 103;
+constexpr u32 kWaitCursor = 7;
+constexpr u32 kNormalCursor = 0;
+constexpr u32 kMainMenuModeBit = 0;  // the start-up's first mode, before the menu sets its own
+constexpr int kBannerWidth = 51;
+// The cursor save-under holds the largest cursor frame with this margin, as the original did.
+constexpr u32 kCursorMarginW = 6;
+constexpr u32 kCursorMarginH = 10;
+constexpr u32 kMinMouseSaveBufferSize = 1976;
+
+bool gShutDownDone = false;
+
+void Banner() {
+  char line[kBannerWidth + 2];
+  std::memset(line, '=', kBannerWidth);
+  line[kBannerWidth] = '\n';
+  line[kBannerWidth + 1] = '\0';
+  DebugPrint("%s", line);
+  DebugPrint("              End of Game Initialization           \n");
+  DebugPrint("%s", line);
+  DebugPrint("\n\nGame starting...\n\n");
+}
+
+void SetProgramFolder() {
+  if (GetModuleFileNameA(gInstallPath, sizeof gInstallPath) == 0) return;
+  char* cut = std::strrchr(gInstallPath, '\\');
+  if (cut != nullptr) cut[1] = '\0';
+  const char root[4] = {gInstallPath[0], ':', '\\', '\0'};
+  if (GetDriveTypeA(root) == DRIVE_CDROM) {
+    gRunningFromCd = 1;
+    return;
+  }
+  FindCdDrive();
+  if (gCdDriveLetter != 'C') DebugPrint("CDROM Drive is %c:\n", gCdDriveLetter);
+}
+
+// "%s%s" into a fixed folder buffer; a path that does not fit is refused and the old value kept.
+bool FormatFolder(char* out, std::size_t cap, const char* first, const char* second) {
+  char formatted[kInstallPathSize + kFolderSize];
+  const int n = std::snprintf(formatted, sizeof formatted, "%s%s", first, second);
+  if (n < 0 || static_cast<std::size_t>(n) >= cap) {
+    DebugPrint("Path too long: %s%s\n", first, second);
+    return false;
+  }
+  std::memcpy(out, formatted, static_cast<std::size_t>(n) + 1);
+  return true;
+}
+
+void FreeIfSet(u8*& block) {
+  std::free(block);
+  block = nullptr;
+}
+
+void FreeMenuButtonShapes() {
+  for (MenuButtonShapeRec& button : gMenuButtonShapes) {
+    if (button.shapes != nullptr) Freemem(button.shapes, __LINE__, kModule);
+    button = {};
+  }
+}
+
+}  // namespace
+
+void InitTileShpBuffers() {
+  for (u32 i = 0; i < kTileBufferCount; ++i) {
+    gTileBuffers[i].tactical = gBigFatBuffer + i * kTacticalTileBufferSize;
+    gTileBuffers[i].strategic = static_cast<u8*>(MemAlloc(kStrategicTileBufferSize, __LINE__, kModule));
+    if (gTileBuffers[i].strategic == nullptr) DebugPrint("Not enough memory for pre-allocating tile sets.\n");
+  }
+}
+
+void SyncMenuToggles() {}
+
+void InitVars() {
+  gRedrawNeeded = 0;
+  gHoverRepeatActive = 0;
+  gCaretOn = 1;
+  gCaretX = 0;
+  gCaretY = 0;
+}
+
+int InitGame(void* /*instance*/, int /*showCommand*/) {
+  gFatalShutdownHook = &ShutDownGame;
+  ReadRegisteredOwner();
+  gMusicTheme = kMusicThemeTitle;
+  SetProgramFolder();
+  FormatFolder(gBankFolder, sizeof gBankFolder, gInstallPath, "bnk\\");
+  if (gDebugMode != 0 && !OpenDebugLog()) std::exit(kStartFailedExitCode);
+  const MemoryStatusRec memory = GlobalMemoryStatus();
+  DebugPrint("Total memory in machine: %lu\nFree memory: %lu\n", static_cast<unsigned long>(memory.totalPhys),
+             static_cast<unsigned long>(memory.availPhys));
+  DebugPrint("zeroing debug message...\n");
+  std::memset(gDebugLines, 0, sizeof gDebugLines);
+  SetGameMode(kMainMenuModeBit);
+
+  DebugPrint("Before init heap...\n");
+  if (!InitHeap(kHeapSize)) {
+    DebugPrint("Unable to init heap.\n");
+    std::fprintf(stderr, "korvan: unable to init heap\n");
+    std::exit(kStartFailedExitCode);
+  }
+  DebugPrint("Heap size %lu... initialized.\n", static_cast<unsigned long>(kHeapSize));
+
+  DebugPrint("Before VLX init...\n");
+  if (!InitVlx(VlxReadFile, VlxFreeFile)) {
+    DebugPrint("Unable to initialize VLX.\n");
+    std::fprintf(stderr, "korvan: unable to open the archives DATA\\EXT.IDX and DATA\\VLXDATA.IDX\n");
+    ShutDownGame();
+    return 0;
+  }
+  DebugPrint("VLX initialized...\n");
+
+  DebugPrint("before big fat buffer malloc...\n");
+  gBigFatBuffer = static_cast<u8*>(std::malloc(kBigFatBufferSize));
+  if (gBigFatBuffer == nullptr) {
+    DebugPrint("unable to allocate a big, fat buffer.\n");
+    ShutDownGame();
+    std::exit(kStartFailedExitCode);
+  }
+  DebugPrint("Allocated %lu bytes for the BigFatBuffer.\n", static_cast<unsigned long>(kBigFatBufferSize));
+
+  CreateDrawMutexes();
+
+  DebugPrint("before setmousecursor!\n");
+  ReadPrefs();
+
+  DebugPrint("Before initvars\n");
+  InitVars();
+
+  DebugPrint("Before inittileshpbuffers\n");
+  InitTileShpBuffers();
+  DebugPrint("Heap used :%lu (left:%lu)\n", static_cast<unsigned long>(MemUsed()),
+             static_cast<unsigned long>(kHeapSize - MemUsed()));
+  Banner();
+  return 1;
+}
+
+bool ShutDownHasRun() { return gShutDownDone; }
+
+void ShutDownGame() {
+  if (gShutDownDone) return;
+  gShutDownDone = true;
+  gProgramRunning = 0;
+  gGraphicsReady = 0;
+  CloseDrawMutexes();
+  WritePrefs();
+  FreeIfSet(gBigFatBuffer);
+  FreeMenuButtonShapes();
+  ShutDownHeap();
+  DebugPrint("Heap de-initialized.\n");
+  DebugPrint("Memory manager shut down.\n");
 }

@@ -11,6 +11,16 @@ u8 gMoviesOn = 1;
 u32 gWeatherAnimOn = 1;
 u8 gDebugMode = 0;
 
+u32 gProgramRunning = 1;
+u32 gGraphicsReady = 0;
+u32 gRedrawNeeded = 0;
+ElementRec* gHoverRepeatElement = nullptr;
+u32 gHoverRepeatActive = 0;
+u8 gEndTurnRequest = 0;
+u8 gScenarioEndRequest = 0;
+u8 gGameOver = 0;
+u32 gCaretX = 0, gCaretY = 0, gCaretOn = 1;
+
 namespace {
 
 constexpr const char kStreamSizeSwitch[] = "streamsize:";

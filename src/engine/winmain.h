@@ -13,6 +13,21 @@ extern u8 gDebugMode;          // 1 under "vindlerules": developer mode
 
 inline constexpr u32 kDefaultStreamBufferSize = 100000;
 
+struct ElementRec;
+
+// Loop control shared with the rest of the engine.
+extern u32 gProgramRunning;              // cleared by the shut-down: no idle pass, redraw or blit
+extern u32 gGraphicsReady;               // set once the display exists; no idle pass before it
+extern u32 gRedrawNeeded;                // the current screen is redrawn by the next idle pass or pump step
+extern ElementRec* gHoverRepeatElement;  // the element whose onHover repeats every pass
+extern u32 gHoverRepeatActive;
+extern u8 gEndTurnRequest;               // end the current player's turn
+extern u8 gScenarioEndRequest;           // run the end-of-scenario step
+extern u8 gGameOver;                     // the scenario was decided during a turn
+
+// The numeric entry's caret.
+extern u32 gCaretX, gCaretY, gCaretOn;
+
 // Reads the switches from a command line (lower-cased in place).
 void ParseCommandLine(char* commandLine);
 
