@@ -3,6 +3,7 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/winmain.h"
 #include "platform/window.h"
 
 namespace {
@@ -84,9 +85,12 @@ void RemoveTimer(u32 id) {
   }
 }
 
-// A callback may start and kill timers (itself included), so each round looks again.
+// A callback may start and kill timers (itself included), so each round looks again. Once the
+// program stops running (shut-down has begun) no tick runs, waiting or not.
 void RunWaitingTicks(u32 now) {
-  while (TimerRec* tick = EarliestWaitingTick(now)) {
+  while (gProgramRunning != 0) {
+    TimerRec* tick = EarliestWaitingTick(now);
+    if (tick == nullptr) return;
     const u32 id = tick->id;
     const TimerCallback callback = tick->callback;
     tick->waiting = false;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/winmain.h"
 #include "platform/window.h"
 
 namespace {
@@ -110,6 +111,16 @@ TEST_F(TimersTest, KillAllStopsEveryTimerAndItsWaitingTick) {
   At(5010);
   EXPECT_EQ(gTicked, (std::vector<u32>{0}));
   At(6000);
+  EXPECT_EQ(gTicked, (std::vector<u32>{0}));
+}
+
+TEST_F(TimersTest, NoTickRunsOnceTheProgramStopsRunning) {
+  timeSetEvent(10, 1, [](u32) { gProgramRunning = 0; gTicked.push_back(0); }, TIME_ONESHOT);
+  timeSetEvent(10, 1, RecordTick, TIME_PERIODIC);
+  At(5010);
+  EXPECT_EQ(gTicked, (std::vector<u32>{0})) << "the tick made beside the stopping one does not run";
+  At(6000);
+  gProgramRunning = 1;
   EXPECT_EQ(gTicked, (std::vector<u32>{0}));
 }
 
