@@ -1,0 +1,252 @@
+#include "engine/texts.h"
+
+#include <cstring>
+
+char gSideNames[kSideNameCount][kSideNameSize];
+char gGroundConditionNames[kGroundConditionCount][kNameSlotSize];
+char gMiscSection3[kMiscSection3Count][kMiscSection3Size];
+char gMoveTypeNames[kMoveTypeCount][kNameSlotSize];
+char gMapTypeNames[kMapTypeCount][kMapTypeSize];
+char gDayNightText[kDayNightCount][kDayNightSize];
+char gToolTipText[kToolTipCount][kNameSlotSize];
+char gTargetTypeNames[kTargetTypeCount][kNameSlotSize];
+char gMiscSection9[kMiscSection9Count][kNameSlotSize];
+char gTransportKindNames[kTransportKindCount][kNameSlotSize];
+char gMediumNames[kMediumCount][kNameSlotSize];
+char gDeployPhaseTips[kDeployPhaseTipCount][kNameSlotSize];
+
+char gClassNames[kClassNameCapacity][kNameSlotSize];
+i32 gClassNameCount = 0;
+char gTerrainNames[kTerrainNameCapacity][kNameSlotSize];
+i32 gTerrainNameCount = 0;
+
+char* gNationNames[kNationNameCapacity];
+i32 gNationNameCount = 0;
+char* gBigNationNames[kNationNameCapacity];
+i32 gBigNationNameCount = 0;
+char* gStanceNames[kStanceNameSlots];
+i32 gStanceNameCount = 0;
+char* gClimateNames[kClimateNameCapacity];
+i32 gClimateNameCount = 0;
+char* gWeatherNames[kWeatherNameCapacity];
+i32 gWeatherNameCount = 0;
+char* gMonthNames[kMonthNameCapacity];
+i32 gMonthNameCount = 0;
+char* gResearchNames[kResearchNameCapacity];
+i32 gResearchNameCount = 0;
+char* gSpecialNames[kSpecialNameCapacity];
+i32 gSpecialNameCount = 0;
+char* gTileSetNames[kTileSetNameCapacity];
+u8 gTileSetCount = 0;
+char* gMenuText[kMenuTextCapacity];
+u8 gMenuTextCount = 0;
+char* gCombatText[kCombatTextCapacity];
+i32 gCombatTextCount = 0;
+char* gTempText[kTempTextCapacity];
+i32 gTempTextCount = 0;
+
+u32 gHotKeys[kHotKeyCount];
+
+char gOnOffText[2][kOnOffSize];
+char gDeployModeNames[kDeployModeCount][kNameSlotSize];
+
+namespace {
+
+// What an entry that was never loaded points at, so no caller ever reads a null text.
+char gNoText[1] = "";
+
+// Splits text-file data into lines. A line ends at a line feed; carriage returns are dropped
+// wherever they stand; an empty line, a NUL byte or the end of the data ends the file (a line
+// cut off by the end of the data, or holding the NUL, is not used). Characters beyond
+// kTextLineMax are dropped.
+class TextLineReader {
+ public:
+  TextLineReader(const u8* data, u32 size) : data_(data), size_(data == nullptr ? 0 : size) {}
+
+  bool Next() {
+    if (ended_) return false;
+    length_ = 0;
+    while (pos_ < size_) {
+      const u8 c = data_[pos_++];
+      if (c == '\0') break;
+      if (c == '\n') {
+        line_[length_] = '\0';
+        if (length_ == 0) break;
+        return true;
+      }
+      if (c == '\r') continue;
+      if (length_ < kTextLineMax) line_[length_++] = static_cast<char>(c);
+    }
+    ended_ = true;
+    line_[0] = '\0';
+    length_ = 0;
+    return false;
+  }
+
+  const char* Line() const { return line_; }
+  u32 Length() const { return length_; }
+  bool IsComment() const { return line_[0] == '#'; }
+
+ private:
+  const u8* data_;
+  u32 size_;
+  u32 pos_ = 0;
+  bool ended_ = false;
+  u32 length_ = 0;
+  char line_[kTextLineMax + 1] = {};
+};
+
+struct MiscSectionRec {
+  char* slots;
+  u32 count;
+  u32 width;
+  bool bangLinesEmpty;  // a line starting "!!!" stands for an empty entry
+};
+
+constexpr MiscSectionRec kMiscSections[] = {
+    {&gSideNames[0][0], kSideNameCount, kSideNameSize, false},
+    {&gGroundConditionNames[0][0], kGroundConditionCount, kNameSlotSize, false},
+    {&gMiscSection3[0][0], kMiscSection3Count, kMiscSection3Size, false},
+    {&gMoveTypeNames[0][0], kMoveTypeCount, kNameSlotSize, false},
+    {&gMapTypeNames[0][0], kMapTypeCount, kMapTypeSize, false},
+    {&gDayNightText[0][0], kDayNightCount, kDayNightSize, false},
+    {&gToolTipText[0][0], kToolTipCount, kNameSlotSize, true},
+    {&gTargetTypeNames[0][0], kTargetTypeCount, kNameSlotSize, false},
+    {&gMiscSection9[0][0], kMiscSection9Count, kNameSlotSize, false},
+    {&gTransportKindNames[0][0], kTransportKindCount, kNameSlotSize, false},
+    {&gMediumNames[0][0], kMediumCount, kNameSlotSize, false},
+    {&gDeployPhaseTips[0][0], kDeployPhaseTipCount, kNameSlotSize, false},
+};
+
+constexpr u32 MiscLines() {
+  u32 lines = 0;
+  for (const MiscSectionRec& section : kMiscSections) lines += section.count;
+  return lines;
+}
+static_assert(MiscLines() == kMiscLineCount);
+
+struct StringListRec {
+  char** entries;
+  u32 capacity;
+};
+
+constexpr StringListRec kStringLists[] = {
+    {gNationNames, kNationNameCapacity},     {gBigNationNames, kNationNameCapacity},
+    {gStanceNames, kStanceNameSlots},        {gClimateNames, kClimateNameCapacity},
+    {gWeatherNames, kWeatherNameCapacity},   {gMonthNames, kMonthNameCapacity},
+    {gResearchNames, kResearchNameCapacity}, {gSpecialNames, kSpecialNameCapacity},
+    {gTileSetNames, kTileSetNameCapacity},   {gMenuText, kMenuTextCapacity},
+    {gCombatText, kCombatTextCapacity},      {gTempText, kTempTextCapacity},
+};
+
+bool StartsWith(const char* text, const char* prefix) {
+  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// The tables start out empty rather than null.
+[[maybe_unused]] const bool kTablesStartEmpty = (ClearTextTables(), true);
+
+}  // namespace
+
+void ParseMiscText(const u8* data, u32 size) {
+  for (const MiscSectionRec& section : kMiscSections)
+    std::memset(section.slots, 0, static_cast<std::size_t>(section.count) * section.width);
+  TextLineReader reader(data, size);
+  for (const MiscSectionRec& section : kMiscSections) {
+    u32 filled = 0;
+    while (filled < section.count && reader.Next()) {
+      if (reader.IsComment()) continue;
+      char* slot = section.slots + static_cast<std::size_t>(filled) * section.width;
+      ++filled;
+      if (section.bangLinesEmpty && StartsWith(reader.Line(), "!!!")) continue;
+      CopyText(slot, section.width, reader.Line());
+    }
+  }
+}
+
+bool ParseNameSlots(const u8* data, u32 size, char (*slots)[kNameSlotSize], u32 capacity, i32* count,
+                    TextOverflow overflow) {
+  std::memset(slots, 0, static_cast<std::size_t>(capacity) * kNameSlotSize);
+  *count = 0;
+  TextLineReader reader(data, size);
+  u32 filled = 0;
+  while (reader.Next()) {
+    if (filled >= capacity) {
+      if (overflow == TextOverflow::kRefuse) return false;
+      break;
+    }
+    if (reader.IsComment()) continue;
+    CopyText(slots[filled], kNameSlotSize, reader.Line());
+    *count = static_cast<i32>(++filled);
+  }
+  return true;
+}
+
+bool ParseStringList(const u8* data, u32 size, u32 capacity, TextOverflow overflow, std::vector<std::string>* out) {
+  out->clear();
+  TextLineReader reader(data, size);
+  while (reader.Next()) {
+    if (out->size() >= capacity) {
+      if (overflow == TextOverflow::kRefuse) return false;
+      break;
+    }
+    if (reader.IsComment()) continue;
+    out->emplace_back(reader.Line(), reader.Length());
+  }
+  return true;
+}
+
+bool HotKeyCode(const char* line, u32* code) {
+  constexpr std::size_t kKeyAt = 4;  // the character after "ALT-" or "CTL-"
+  const std::size_t length = std::strlen(line);
+  const u8 key = length > kKeyAt ? static_cast<u8>(line[kKeyAt]) : 0;
+  if (length > kKeyAt && StartsWith(line, "ALT-")) {
+    *code = kAltKeyBase + key;
+    return true;
+  }
+  if (length > kKeyAt && StartsWith(line, "CTL-")) {
+    if (key < kCtrlKeyOffset) return false;  // only letters (and @[\]^_) have control codes
+    *code = key - kCtrlKeyOffset;
+    return true;
+  }
+  if (length == 1) {
+    *code = static_cast<u8>(line[0]);
+    return true;
+  }
+  return false;
+}
+
+void ParseHotKeys(const u8* data, u32 size) {
+  std::memset(gHotKeys, 0, sizeof gHotKeys);
+  TextLineReader reader(data, size);
+  u32 stored = 0;
+  while (stored < kHotKeyCount && reader.Next()) {
+    if (reader.IsComment()) continue;
+    u32 code = 0;
+    if (HotKeyCode(reader.Line(), &code)) gHotKeys[stored++] = code;
+  }
+}
+
+void FillDerivedTexts() {
+  CopyText(gOnOffText[0], gTempText[kOnText]);
+  CopyText(gOnOffText[1], gTempText[kOffText]);
+  for (u32 mode = 0; mode < kDeployModeCount; ++mode)
+    CopyText(gDeployModeNames[mode], gTempText[kFirstDeployModeText + mode]);
+}
+
+void ClearTextTables() {
+  for (const StringListRec& list : kStringLists)
+    for (u32 i = 0; i < list.capacity; ++i) list.entries[i] = gNoText;
+  gNationNameCount = 0;
+  gBigNationNameCount = 0;
+  gStanceNameCount = 0;
+  gClimateNameCount = 0;
+  gWeatherNameCount = 0;
+  gMonthNameCount = 0;
+  gResearchNameCount = 0;
+  gSpecialNameCount = 0;
+  gTileSetCount = 0;
+  gMenuTextCount = 0;
+  gCombatTextCount = 0;
+  gTempTextCount = 0;
+}
