@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include "engine/debuglog.h"
+#include "engine/heap.h"
+#include "engine/vlxsys.h"
+
 char gSideNames[kSideNameCount][kSideNameSize];
 char gGroundConditionNames[kGroundConditionCount][kNameSlotSize];
 char gMiscSection3[kMiscSection3Count][kMiscSection3Size];
@@ -51,6 +55,8 @@ char gOnOffText[2][kOnOffSize];
 char gDeployModeNames[kDeployModeCount][kNameSlotSize];
 
 namespace {
+
+constexpr const char* kModule = "texts";
 
 // What an entry that was never loaded points at, so no caller ever reads a null text.
 char gNoText[1] = "";
@@ -143,10 +149,106 @@ bool StartsWith(const char* text, const char* prefix) {
   return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
+// One string-list file, in the order the loader reads them.
+struct ListFileRec {
+  const char* name;
+  char** entries;
+  u32 capacity;
+  TextOverflow overflow;
+  i32* count;
+  u8* smallCount;  // the lists whose count is a byte
+};
+
+constexpr ListFileRec kListFiles[] = {
+    {"nations.txt", gNationNames, kNationNameCapacity, TextOverflow::kRefuse, &gNationNameCount, nullptr},
+    {"bignats.txt", gBigNationNames, kNationNameCapacity, TextOverflow::kRefuse, &gBigNationNameCount, nullptr},
+    {"stance.txt", gStanceNames, kStanceNameKept, TextOverflow::kStop, &gStanceNameCount, nullptr},
+    {"latitude.txt", gClimateNames, kClimateNameCapacity, TextOverflow::kRefuse, &gClimateNameCount, nullptr},
+    {"Weather.txt", gWeatherNames, kWeatherNameCapacity, TextOverflow::kRefuse, &gWeatherNameCount, nullptr},
+    {"months.txt", gMonthNames, kMonthNameCapacity, TextOverflow::kRefuse, &gMonthNameCount, nullptr},
+    {"research.txt", gResearchNames, kResearchNameCapacity, TextOverflow::kRefuse, &gResearchNameCount, nullptr},
+    {"specials.txt", gSpecialNames, kSpecialNameCapacity, TextOverflow::kRefuse, &gSpecialNameCount, nullptr},
+    {"tilefile.txt", gTileSetNames, kTileSetNameCapacity, TextOverflow::kRefuse, nullptr, &gTileSetCount},
+    {"menutext.txt", gMenuText, kMenuTextCapacity, TextOverflow::kRefuse, nullptr, &gMenuTextCount},
+    {"combat.txt", gCombatText, kCombatTextCapacity, TextOverflow::kRefuse, &gCombatTextCount, nullptr},
+    {"temp.txt", gTempText, kTempTextCapacity, TextOverflow::kRefuse, &gTempTextCount, nullptr},
+};
+
+// A text file loaded whole into a heap block; freed when the table is filled.
+class LoadedText {
+ public:
+  explicit LoadedText(const char* name) {
+    data_ = LoadDataFile(name, nullptr, 0, __LINE__, kModule);
+    if (data_ == nullptr) FatalError("%s", "");
+    // Every load without a buffer reads through VlxReadFile, which leaves the size read;
+    // the block's own size bounds it.
+    size_ = gLastReadSize;
+    const u32 block = GetMemBlockSize(data_);
+    if (block < kMemBlockOverhead) size_ = 0;
+    if (block >= kMemBlockOverhead && size_ > block - kMemBlockOverhead) size_ = block - kMemBlockOverhead;
+  }
+  ~LoadedText() { Freemem(data_, __LINE__, kModule); }
+  LoadedText(const LoadedText&) = delete;
+  LoadedText& operator=(const LoadedText&) = delete;
+
+  const u8* Data() const { return data_; }
+  u32 Size() const { return size_; }
+
+ private:
+  u8* data_ = nullptr;
+  u32 size_ = 0;
+};
+
+char* HeapCopy(const std::string& text) {
+  char* copy = static_cast<char*>(MemAlloc(static_cast<u32>(text.size() + 1), __LINE__, kModule));
+  if (copy == nullptr) FatalError("%s", "");
+  std::memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
+}
+
+void LoadStringList(const ListFileRec& list) {
+  std::vector<std::string> lines;
+  {
+    const LoadedText file(list.name);
+    if (!ParseStringList(file.Data(), file.Size(), list.capacity, list.overflow, &lines)) {
+      SetFatalContext("%s holds more than %lu entries", list.name, static_cast<unsigned long>(list.capacity));
+      FatalError("%s", "");
+    }
+  }
+  for (u32 i = 0; i < list.capacity; ++i) list.entries[i] = gNoText;
+  for (std::size_t i = 0; i < lines.size(); ++i) list.entries[i] = HeapCopy(lines[i]);
+  if (list.count != nullptr) *list.count = static_cast<i32>(lines.size());
+  if (list.smallCount != nullptr) *list.smallCount = static_cast<u8>(lines.size());
+}
+
+void LoadNameSlots(const char* name, char (*slots)[kNameSlotSize], u32 capacity, i32* count, TextOverflow overflow) {
+  const LoadedText file(name);
+  if (ParseNameSlots(file.Data(), file.Size(), slots, capacity, count, overflow)) return;
+  SetFatalContext("%s holds more than %lu entries", name, static_cast<unsigned long>(capacity));
+  FatalError("%s", "");
+}
+
 // The tables start out empty rather than null.
 [[maybe_unused]] const bool kTablesStartEmpty = (ClearTextTables(), true);
 
 }  // namespace
+
+void LoadTextResources() {
+  {
+    const LoadedText misc("misc.txt");
+    ParseMiscText(misc.Data(), misc.Size());
+  }
+  // Class names had no count check; a file with more than the table holds is refused like the
+  // string lists rather than written past the table.
+  LoadNameSlots("classes.txt", gClassNames, kClassNameCapacity, &gClassNameCount, TextOverflow::kRefuse);
+  LoadNameSlots("terrain.txt", gTerrainNames, kTerrainNameCapacity, &gTerrainNameCount, TextOverflow::kStop);
+  for (const ListFileRec& list : kListFiles) LoadStringList(list);
+  {
+    const LoadedText keys("hotkeys.txt");
+    ParseHotKeys(keys.Data(), keys.Size());
+  }
+  FillDerivedTexts();
+}
 
 void ParseMiscText(const u8* data, u32 size) {
   for (const MiscSectionRec& section : kMiscSections)

@@ -114,6 +114,10 @@ extern u32 gHotKeys[kHotKeyCount];  // hot-key codes of the screens' elements; 0
 extern char gOnOffText[2][kOnOffSize];                        // 0 on, 1 off
 extern char gDeployModeNames[kDeployModeCount][kNameSlotSize];  // deploy modes 0..5
 
+// Reads the sixteen text files (archive first, then the loose file, then the CD) into the
+// tables. A missing file, an overfull list or a failed allocation is a fatal error.
+void LoadTextResources();
+
 // ---- Parsing cores: from memory, no allocation of game memory, no fatal ending. ----
 
 // What a fixed-slot or string table does with a line beyond its capacity.

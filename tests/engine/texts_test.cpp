@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/debuglog.h"
+#include "engine/heap.h"
+#include "engine/init.h"
 #include "engine/texts.h"
+#include "engine/vlxsys.h"
 #include "kit.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -164,7 +172,6 @@ TEST(HotKeyTest, LinesWithoutAKeyDoNotCount) {
   EXPECT_EQ(gHotKeys[3], 0u);
 }
 
-}  // namespace
 
 // The demo's text files, read through the parsing cores.
 class DemoTextsTest : public ::testing::Test {
@@ -253,3 +260,120 @@ TEST_F(DemoTextsTest, TablesHoldWhatTheProgramReads) {
   EXPECT_EQ(gHotKeys[32], static_cast<u32>('N'));
   for (u32 i = 17; i <= 30; ++i) EXPECT_NE(gHotKeys[i], 0u) << i;
 }
+
+struct FatalErrorThrown {
+  std::string message;
+};
+
+void ThrowFatal(const char* message) { throw FatalErrorThrown{message}; }
+
+// A game folder in a temp directory with a fresh heap; the text tables start empty.
+class TextResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    root_ = std::filesystem::temp_directory_path() / ("korvan_texts_" + std::to_string(::getpid()) + "_" + name);
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    SetGameFolderForTest(root_.string());
+    SetCdFolderForTest("");
+    CopyText(gInstallPath, "C:\\");
+    gCdDriveLetter = 'C';
+    gRunningFromCd = 0;
+    ShutDownHeap();
+    ASSERT_TRUE(InitHeap(kHeapSize));
+    ClearTextTables();
+    gFatalErrorTestHook = &ThrowFatal;
+  }
+  void TearDown() override {
+    gFatalErrorTestHook = nullptr;
+    ClearTextTables();
+    CloseVlx();
+    ShutDownHeap();
+    std::filesystem::remove_all(root_);
+  }
+  // The demo's text files, loose in the folder (no archives).
+  void WriteLooseDemoTexts() const {
+    const datakit::Kit kit = datakit::BuildKit();
+    for (const datakit::FileEntry& file : kit.Files()) {
+      if (file.path.find(".txt") == std::string::npos || file.path.find('\\') != std::string::npos) continue;
+      WriteLoose(file.path, std::string(file.bytes.begin(), file.bytes.end()));
+    }
+  }
+  void WriteLoose(const std::string& name, const std::string& text) const {
+    std::ofstream(root_ / name, std::ios::binary) << text;
+  }
+  std::string FatalMessage() {
+    try {
+      LoadTextResources();
+    } catch (const FatalErrorThrown& fatal) {
+      return fatal.message;
+    }
+    ADD_FAILURE() << "LoadTextResources did not end the program";
+    return "";
+  }
+
+  std::filesystem::path root_;
+};
+
+TEST_F(TextResourcesTest, LoadsTheDemoFolderThroughTheArchives) {
+  std::string error;
+  ASSERT_TRUE(datakit::WriteFolder(datakit::BuildKit(), root_.string(), &error)) << error;
+  ASSERT_TRUE(InitVlx(&VlxReadFile, &VlxFreeFile));
+  const u32 usedBefore = MemUsed();
+  LoadTextResources();
+  EXPECT_EQ(gNationNameCount, static_cast<i32>(kNationNameCapacity));
+  EXPECT_STREQ(gBigNationNames[14], "Empire of Japan");
+  EXPECT_STREQ(gBigNationNames[28], "United States");
+  EXPECT_EQ(gStanceNameCount, 2);
+  EXPECT_STREQ(gMonthNames[2], "February");
+  EXPECT_GE(gTempTextCount, 303);
+  EXPECT_STREQ(gTempText[102], "Loading...");
+  EXPECT_STREQ(gTempText[kTempTextCapacity - 1], "");
+  EXPECT_STREQ(gOnOffText[0], "On");
+  EXPECT_STREQ(gDeployModeNames[3], gTempText[64]);
+  EXPECT_EQ(gClassNameCount, static_cast<i32>(kClassNameCapacity));
+  EXPECT_EQ(gTerrainNameCount, static_cast<i32>(kTerrainNameCapacity));
+  EXPECT_STREQ(gMoveTypeNames[10], "Submerged");
+  EXPECT_EQ(gHotKeys[31], static_cast<u32>('Y'));
+  EXPECT_GT(gTileSetCount, 0);
+  EXPECT_GT(gMenuTextCount, 40);
+  // The file buffers went back to the heap; only the strings stay.
+  EXPECT_TRUE(IsMemBlockLiveYN(gTempText[0]));
+  EXPECT_GT(MemUsed(), usedBefore);
+}
+
+TEST_F(TextResourcesTest, LooseLfOnlyFilesLoadToo) {
+  WriteLooseDemoTexts();
+  WriteLoose("Weather.txt", "Fair\nCloudy\nWet\nWhite\n");
+  LoadTextResources();
+  EXPECT_EQ(gWeatherNameCount, 4);
+  EXPECT_STREQ(gWeatherNames[3], "White");
+}
+
+TEST_F(TextResourcesTest, FailuresEndTheProgram) {
+  WriteLooseDemoTexts();
+  std::string nations;
+  for (u32 i = 0; i < kNationNameCapacity; ++i) nations += "Nation\r\n";
+  WriteLoose("nations.txt", nations + "# one line too many\r\n");
+  EXPECT_EQ(FatalMessage(), "");
+
+  WriteLoose("nations.txt", nations);
+  std::string classes;
+  for (u32 i = 0; i <= kClassNameCapacity; ++i) classes += "Class\r\n";
+  WriteLoose("classes.txt", classes);
+  EXPECT_EQ(FatalMessage(), "");
+
+  WriteLoose("classes.txt", "Infantry\r\n");
+  std::filesystem::remove(root_ / "combat.txt");
+  EXPECT_EQ(FatalMessage(), "");
+
+  WriteLoose("combat.txt", "Ambush!\r\n");
+  LoadTextResources();
+  EXPECT_EQ(gNationNameCount, static_cast<i32>(kNationNameCapacity));
+  EXPECT_EQ(gClassNameCount, 1);
+  EXPECT_STREQ(gCombatText[0], "Ambush!");
+  EXPECT_STREQ(gCombatText[1], "");
+}
+
+}  // namespace
