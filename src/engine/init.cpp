@@ -7,6 +7,7 @@
 #include "engine/debuglog.h"
 #include "engine/heap.h"
 #include "engine/prefs.h"
+#include "engine/texts.h"
 #include "engine/vlxsys.h"
 #include "engine/winmain.h"
 #include "sound/music.h"
@@ -218,6 +219,10 @@ int InitGame(void* /*instance*/, int /*showCommand*/) {
     return 0;
   }
   DebugPrint("VLX initialized...\n");
+
+  DebugPrint("Before load text resources.\n");
+  LoadTextResources();
+  DebugPrint("Text resources initialized...\n");
 
   DebugPrint("before big fat buffer malloc...\n");
   gBigFatBuffer = static_cast<u8*>(std::malloc(kBigFatBufferSize));
