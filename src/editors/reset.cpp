@@ -1,0 +1,178 @@
+#include "editors/reset.h"
+
+#include <cstring>
+
+#include "ai/aicounts.h"
+#include "editors/scenedit_state.h"
+#include "engine/heap.h"
+#include "frontend/glossary_state.h"
+#include "frontend/pickscen_state.h"
+#include "frontend/transit_state.h"
+#include "net/netgame.h"
+#include "net/netplay_state.h"
+#include "net/session_state.h"
+#include "screens/carrier_state.h"
+#include "screens/deploy.h"
+#include "screens/deploy_state.h"
+#include "screens/gamescr.h"
+#include "screens/gamescreen_state.h"
+#include "screens/mapview_state.h"
+#include "screens/purchase.h"
+#include "screens/purchase_state.h"
+#include "sound/unitsounds.h"
+#include "world/combatstate.h"
+#include "world/endstate.h"
+#include "world/fileflags.h"
+#include "world/iconfacing.h"
+#include "world/map.h"
+#include "world/movestate.h"
+#include "world/replayflag.h"
+#include "world/scenario.h"
+#include "world/turn.h"
+#include "world/turnchange.h"
+#include "world/units.h"
+
+namespace {
+
+constexpr const char* kModule = "reset";
+
+constexpr u8 kFuelGaugeAfterReset = 11;
+
+void ResetTurnAndResult() {
+  gGameTurn = 0;
+  gWinner = kWinnerRunning;
+  gMajorVictoryYN = 0;
+}
+
+void ResetMapDisplay() {
+  gMapRevealed = 0;
+  gFlipUnitIcons = 1;
+}
+
+void ResetSelectionMoveAndCombat() {
+  gMovingUnit = nullptr;
+  gAmbushUnit = nullptr;
+  gCycleUnit = nullptr;
+  gUnitButtonsShown = 0;
+  gDebarkMode = 0;
+  gInterceptionYN = 0;
+  gPredictedAttackerLoss = 0;
+  gPredictedDefenderLoss = 0;
+  gUnitListCount = 0;
+}
+
+void ResetGameScreen() {
+  gMenuBarEnabled = 1;
+  gOverlayPanelShown = 0;
+  gFuelGaugeLevel = kFuelGaugeAfterReset;
+  gFuelLowYN = 0;
+}
+
+void ResetPurchaseScreen() {
+  gPurchaseUpgradeMode = 0;
+  gPurchaseFromGame = 0;
+  gPurchaseSelectedEquip = kNoPurchaseChoice;
+  gPurchaseSelectedSlot = kNoPurchaseChoice;
+  gPurchaseSelectedRow = kNoPurchaseChoice;
+  gPurchaseWithTransport = 0;
+  gPurchaseTransportChoice = kNoPurchaseEquip;
+  gPurchaseCore = 0;
+  gPurchasedUnit = nullptr;
+  gStatsEquip = kNoPurchaseEquip;
+  gPurchaseTransportEquip = kNoPurchaseEquip;
+  gStatsTransportEquip = kNoPurchaseEquip;
+  gPurchaseAllowedYN = 0;
+}
+
+void ResetDeployScreen() {
+  gUndeployedUnitPtr = nullptr;
+  gDeploySelectedUnit = nullptr;
+  gDeployHoverUnit = nullptr;
+  gDeployMode = kDeployPlaceUndeployed;
+  gUndeployedCount = 0;
+  gUndeployedTop = 0;
+}
+
+void ResetCarrierAndGotoScreens() {
+  gCarrierSelectedSlot = kNoCarrierSlot;
+  gCarrierReturnUnit = nullptr;
+  gCarrierFromGotoUnit = 0;
+  gPlaneCarrier = nullptr;
+  gGotoUnitTopRow = kNoGotoRow;
+}
+
+void ResetSounds() {
+  gFireSoundId = kNoSoundId;
+  gHitSoundId = kNoSoundId;
+  gMoveSoundId = kNoSoundId;
+}
+
+void ResetEditorsAndAi() {
+  gSetTransClass = kSetTransSea;
+  gThirdPlayerEditMode = 0;
+  gAiEnemyUnitCount = 0;
+}
+
+void ResetFilesAndPlayModes() {
+  gSaveGame = 0;
+  gLoadCustomScenario = 0;
+  gPlaceNamesInFile = 0;
+  gHotSeatOn = 0;
+  gReplayPlaying = 0;
+}
+
+void ResetFrontEnd() {
+  gPickScenHoverRow = kNoScenarioRow;
+  gGlossaryUnitClass = 0;
+  gGlossaryNation = 0;
+}
+
+void ResetNetwork() {
+  gNetworkGame = 0;
+  gNetHost = 0;
+  gNetLocalPlayerId = 0;
+  gNetSessionCount = 0;
+  gChatLineCount = 0;
+  gChatFirstLine = 0;
+  gNetScenarioIndex = 0;
+  gNetScenarioTop = 0;
+  gNetScenarioLoaded = 0;
+  gNetTurnEnding = 0;
+}
+
+template <typename T>
+void FreeHeapBlock(T*& block) {
+  Freemem(block, __LINE__, kModule);
+  block = nullptr;
+}
+
+void FreeMapAndScenarioTexts() {
+  FreeHeapBlock(gMap.hexes);
+  FreeHeapBlock(gMap.names);
+  FreeHeapBlock(gScenarioName);
+  FreeHeapBlock(gScenarioDescription);
+}
+
+}  // namespace
+
+void ResetAllGameData() {
+  gCampaignOver = 0;
+  gFogShown = 1;
+
+  ResetTurnAndResult();
+  ResetMapDisplay();
+  ResetSelectionMoveAndCombat();
+  ResetGameScreen();
+  ResetPurchaseScreen();
+  ResetDeployScreen();
+  ResetCarrierAndGotoScreens();
+  ResetSounds();
+  ResetEditorsAndAi();
+  ResetFilesAndPlayModes();
+  ResetFrontEnd();
+  ResetNetwork();
+
+  std::memset(gUnits, 0, sizeof gUnits);
+  std::memset(gPlayers, 0, sizeof gPlayers);
+  FreeMapAndScenarioTexts();
+}

@@ -1,0 +1,5 @@
+#include "net/session_state.h"
+
+u8 gNetHost = 0;            // chosen on the connection screen
+u32 gNetLocalPlayerId = 0;  // set when the local player joins a session
+u8 gNetSessionCount = 0;    // the first entries of the session list are in use

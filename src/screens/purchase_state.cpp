@@ -1,0 +1,14 @@
+#include "screens/purchase_state.h"
+
+u8 gPurchaseUpgradeMode = 0;                          // 1 = upgrade mode
+u8 gPurchaseFromGame = 0;                             // 1 = opened from the game screen
+i32 gPurchaseSelectedEquip = kNoPurchaseChoice;       // equipment of the chosen row
+i32 gPurchaseSelectedSlot = kNoPurchaseChoice;        // slot of the chosen owned unit
+i32 gPurchaseSelectedRow = kNoPurchaseChoice;         // list row of the choice
+u32 gPurchaseWithTransport = 0;                       // 1 = with transport
+i16 gPurchaseTransportChoice = kNoPurchaseEquip;      // row in the transport list
+u32 gPurchaseCore = 0;                                // 1 = core purchase
+i16 gStatsEquip = kNoPurchaseEquip;                   // statistics panel's equipment
+i16 gPurchaseTransportEquip = kNoPurchaseEquip;       // the transport bought with the unit
+i16 gStatsTransportEquip = kNoPurchaseEquip;          // statistics panel's transport
+u8 gPurchaseAllowedYN = 0;                            // the buy button is live

@@ -1,0 +1,21 @@
+// The purchase screen's selection: what is chosen for buying or upgrading, and with which
+// transport.
+#pragma once
+
+#include "engine/types.h"
+
+inline constexpr i32 kNoPurchaseChoice = -1;
+inline constexpr i16 kNoPurchaseEquip = -1;
+
+extern u8 gPurchaseUpgradeMode;       // the screen upgrades an owned unit instead of buying
+extern u8 gPurchaseFromGame;          // the screen was opened during play
+extern i32 gPurchaseSelectedEquip;    // chosen equipment id; -1 none
+extern i32 gPurchaseSelectedSlot;     // chosen owned unit's slot; -1 none
+extern i32 gPurchaseSelectedRow;      // chosen row of the list; -1 none
+extern u32 gPurchaseWithTransport;    // the purchase includes an organic transport
+extern i16 gPurchaseTransportChoice;  // chosen transport row; -1 none
+extern u32 gPurchaseCore;             // buying into the core slots
+extern i16 gStatsEquip;               // equipment shown in the statistics panel; -1 none
+extern i16 gPurchaseTransportEquip;   // transport equipment id chosen; -1 none
+extern i16 gStatsTransportEquip;      // transport shown in the statistics panel; -1 none
+extern u8 gPurchaseAllowedYN;         // the chosen purchase can be paid and placed

@@ -1,0 +1,9 @@
+// Combat state the screens read: the loss preview, the interception flag and the result panel.
+#pragma once
+
+#include "engine/types.h"
+
+extern i16 gPredictedAttackerLoss;  // strength the attacker would lose (preview)
+extern i16 gPredictedDefenderLoss;  // strength the defender would lose (preview)
+extern u8 gInterceptionYN;          // the current attack is met by interceptors
+extern u8 gOverlayPanelShown;       // the combat-result panel is up
