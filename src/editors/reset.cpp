@@ -5,6 +5,7 @@
 #include "ai/aicounts.h"
 #include "editors/scenedit_state.h"
 #include "engine/heap.h"
+#include "engine/winmain.h"
 #include "frontend/glossary_state.h"
 #include "frontend/pickscen_state.h"
 #include "frontend/transit_state.h"
@@ -42,6 +43,8 @@ void ResetTurnAndResult() {
   gGameTurn = 0;
   gWinner = kWinnerRunning;
   gMajorVictoryYN = 0;
+  gEndTurnRequest = 0;
+  gScenarioEndRequest = 0;
 }
 
 void ResetMapDisplay() {
@@ -63,6 +66,7 @@ void ResetSelectionMoveAndCombat() {
 
 void ResetGameScreen() {
   gMenuBarEnabled = 1;
+  gHoverRepeatActive = 0;
   gOverlayPanelShown = 0;
   gFuelGaugeLevel = kFuelGaugeAfterReset;
   gFuelLowYN = 0;

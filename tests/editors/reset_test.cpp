@@ -7,6 +7,7 @@
 #include "editors/reset.h"
 #include "editors/scenedit_state.h"
 #include "engine/heap.h"
+#include "engine/winmain.h"
 #include "frontend/glossary_state.h"
 #include "frontend/pickscen_state.h"
 #include "frontend/transit_state.h"
@@ -54,12 +55,13 @@ struct ResetField {
 const std::vector<ResetField>& ResetTable() {
   static const std::vector<ResetField> table = {
       FIELD(gCampaignOver, 0), FIELD(gFogShown, 1),
-      FIELD(gGameTurn, 0), FIELD(gWinner, 254), FIELD(gMajorVictoryYN, 0),
+      FIELD(gGameTurn, 0), FIELD(gWinner, 254), FIELD(gMajorVictoryYN, 0), FIELD(gEndTurnRequest, 0),
+      FIELD(gScenarioEndRequest, 0),
       FIELD(gMapRevealed, 0), FIELD(gFlipUnitIcons, 1),
       FIELD(gMovingUnit, 0), FIELD(gAmbushUnit, 0), FIELD(gCycleUnit, 0), FIELD(gUnitButtonsShown, 0),
       FIELD(gDebarkMode, 0), FIELD(gInterceptionYN, 0), FIELD(gPredictedAttackerLoss, 0),
       FIELD(gPredictedDefenderLoss, 0), FIELD(gUnitListCount, 0),
-      FIELD(gMenuBarEnabled, 1), FIELD(gOverlayPanelShown, 0), FIELD(gFuelGaugeLevel, 11), FIELD(gFuelLowYN, 0),
+      FIELD(gMenuBarEnabled, 1), FIELD(gHoverRepeatActive, 0), FIELD(gOverlayPanelShown, 0), FIELD(gFuelGaugeLevel, 11), FIELD(gFuelLowYN, 0),
       FIELD(gPurchaseUpgradeMode, 0), FIELD(gPurchaseFromGame, 0), FIELD(gPurchaseSelectedEquip, 0xFFFFFFFFu),
       FIELD(gPurchaseSelectedSlot, 0xFFFFFFFFu), FIELD(gPurchaseSelectedRow, 0xFFFFFFFFu),
       FIELD(gPurchaseWithTransport, 0), FIELD(gPurchaseTransportChoice, 0xFFFF), FIELD(gPurchaseCore, 0),
