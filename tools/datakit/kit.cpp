@@ -1,6 +1,7 @@
 #include "kit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,38 @@ std::string Lower(std::string text) {
   return text;
 }
 
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Stays inside the game folder: relative, no empty, "." or ".." component, no drive.
+bool IsFolderPath(const std::string& path) {
+  if (path.empty() || path.front() == '\\' || path.find('/') != std::string::npos ||
+      path.find(':') != std::string::npos)
+    return false;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = path.find('\\', start);
+    const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (end == std::string::npos) return true;
+    start = end + 1;
+  }
+}
+
+const char* PlacementName(Placement placement) {
+  switch (placement) {
+    case Placement::Archive: return "archive";
+    case Placement::Loose: return "loose";
+    case Placement::Both: return "both";
+  }
+  return "?";
+}
+
 std::filesystem::path DiskPath(const std::string& outdir, const std::string& winPath) {
   std::string relative = winPath;
   std::replace(relative.begin(), relative.end(), '\\', '/');
@@ -43,6 +76,10 @@ void Kit::Add(std::string path, std::vector<u8> bytes, Placement placement, std:
     std::fprintf(stderr, "datakit: %s is written twice\n", path.c_str());
     std::abort();
   }
+  if (!IsFolderPath(path) || IsProgramWrittenPath(path)) {
+    std::fprintf(stderr, "datakit: %s is not a file of the kit\n", path.c_str());
+    std::abort();
+  }
   files_.push_back({std::move(path), std::move(bytes), placement, std::move(purpose)});
 }
 
@@ -51,6 +88,40 @@ const FileEntry* Kit::Find(const std::string& path) const {
   for (const FileEntry& file : files_)
     if (Lower(file.path) == key) return &file;
   return nullptr;
+}
+
+std::string ManifestReport(const Kit& kit) {
+  std::vector<const FileEntry*> files;
+  for (const FileEntry& file : kit.Files()) files.push_back(&file);
+  std::sort(files.begin(), files.end(), [](const FileEntry* a, const FileEntry* b) { return Lower(a->path) < Lower(b->path); });
+  std::string report;
+  for (const FileEntry* file : files) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%-8s %8zu  ", PlacementName(file->placement), file->bytes.size());
+    report += line + file->path + "  " + file->purpose + "\n";
+  }
+  return report;
+}
+
+std::string ArchiveKey(const std::string& name) {
+  const std::size_t dot = name.find('.');
+  std::string base = name.substr(0, std::min<std::size_t>(dot, 8));
+  std::transform(base.begin(), base.end(), base.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return base + "." + (dot == std::string::npos ? std::string() : name.substr(dot + 1));
+}
+
+bool IsArchiveName(const std::string& name) {
+  const std::size_t dot = name.find('.');
+  if (dot == std::string::npos || name.find('.', dot + 1) != std::string::npos) return false;
+  if (name.find('\\') != std::string::npos || name.find('/') != std::string::npos) return false;
+  const std::size_t ext = name.size() - dot - 1;
+  return dot >= 1 && dot <= 8 && ext >= 1 && ext <= 8;
+}
+
+bool IsProgramWrittenPath(const std::string& path) {
+  const std::string p = Lower(path);
+  return p == "prefs.dat" || p == "data\\prefs.dat" || p == "debug.txt" || StartsWith(p, "save\\") ||
+         (StartsWith(p, "screen") && EndsWith(p, ".bmp")) || (StartsWith(p, "player") && EndsWith(p, ".rep"));
 }
 
 Registrar::Registrar(const char* name, Producer producer) { Producers()[name] = producer; }

@@ -22,7 +22,9 @@ struct FileEntry {
 
 class Kit {
  public:
-  // Adds a file; a second file of the same path (case-insensitively) is a kit bug and aborts.
+  // Adds a file. A second file of the same path (case-insensitively), a path that leaves the game
+  // folder, or one of the files the program writes itself (the preferences, saved games,
+  // screenshots, replays, the developer log) is a kit bug and aborts.
   void Add(std::string path, std::vector<u8> bytes, Placement placement, std::string purpose);
   const std::vector<FileEntry>& Files() const { return files_; }
   const FileEntry* Find(const std::string& path) const;
@@ -40,6 +42,20 @@ struct Registrar {
 
 // Runs every registered producer into a fresh kit.
 Kit BuildKit();
+
+// The manifest: one line per file with its placement, path and what loads it.
+std::string ManifestReport(const Kit& kit);
+
+// The name a file is found by inside the archives: the base name before the first '.', cut to 8
+// characters and upper-cased, a '.', and the extension as written ("tfont1.dat" -> "TFONT1.dat").
+std::string ArchiveKey(const std::string& name);
+
+// Whether a name can go inside the archives whole: no folder, a base name of 1 to 8 characters, one
+// dot and an extension of 1 to 8 characters.
+bool IsArchiveName(const std::string& name);
+
+// Whether the path is one of the files the program writes into its game folder.
+bool IsProgramWrittenPath(const std::string& path);
 
 // Writes the kit's files into outdir, creating folders, rewriting only files whose bytes
 // changed and touching nothing else that is there. False and a message when a write fails.

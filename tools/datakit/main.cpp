@@ -1,4 +1,4 @@
-// datakit OUTDIR: writes the demo game folder.
+// datakit OUTDIR: writes the demo game folder. datakit --manifest: lists the files it writes.
 #include <cstdio>
 #include <string>
 
@@ -6,11 +6,16 @@
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: datakit OUTDIR\n");
+    std::fprintf(stderr, "usage: datakit OUTDIR\n       datakit --manifest\n");
     return 2;
   }
+  const std::string arg = argv[1];
+  if (arg == "--manifest") {
+    std::fputs(datakit::ManifestReport(datakit::BuildKit()).c_str(), stdout);
+    return 0;
+  }
   std::string error;
-  if (!datakit::WriteFolder(datakit::BuildKit(), argv[1], &error)) {
+  if (!datakit::WriteFolder(datakit::BuildKit(), arg, &error)) {
     std::fprintf(stderr, "datakit: %s\n", error.c_str());
     return 1;
   }
