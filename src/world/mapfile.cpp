@@ -114,7 +114,7 @@ bool ParsePlaceNameText(const u8* data, std::size_t size, bool keepEmptyLines, P
 }
 
 bool CheckMapData(const MapData& map, u32 nameCount, bool namesRead) {
-  if (map.mapType >= kMapTypeCount) {
+  if (map.mapType >= kMapTypes) {
     DebugPrint("Bad map type %d.\n", map.mapType);
     return false;
   }

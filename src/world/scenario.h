@@ -12,7 +12,7 @@ inline constexpr u32 kMaxTurns = 30;            // the per-turn tables hold 30 e
 inline constexpr u32 kDeployHexRoom = 200;      // entries per player in deployHexes
 inline constexpr u32 kMaxDeployHexes = 199;     // deployHexCount at most
 inline constexpr u8 kClimateCount = 8;          // climates 0..7
-inline constexpr u8 kGroundConditionCount = 3;  // 0 dry, 1 mud, 2 frozen
+inline constexpr u8 kGroundConditions = 3;  // 0 dry, 1 mud, 2 frozen
 inline constexpr u8 kNationCount = 31;          // nations 0..30 in the nation tables
 inline constexpr u32 kScenarioTitleRoom = 128;  // the editor writes up to 127 characters
 

@@ -27,6 +27,7 @@ class WorldFolderTest : public ::testing::Test {
             ("korvan_world_" + std::to_string(::getpid()) + "_" + name);
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
+    for (const char* folder : {"SAVE", "SCEN", "MAPS"}) std::filesystem::create_directories(root_ / folder);
     SetGameFolderForTest(root_.string());
     SetCdFolderForTest("");
     CopyText(gInstallPath, "C:\\");

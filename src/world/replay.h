@@ -1,0 +1,54 @@
+// Replay files: one per player, and the replay block saved games carry them in.
+#pragma once
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/types.h"
+#include "world/bytes.h"
+#include "world/map.h"
+#include "world/units.h"
+
+inline constexpr u32 kReplayRecordHeaderSize = 8;
+inline constexpr u32 kReplayTypeEnd = 1;
+inline constexpr u8 kNoOpenReplayPlayer = 0xFF;
+
+extern std::FILE* gReplayFile;  // the replay file open for recording, or null
+
+// "c:\player%d.rep" for the player.
+void FormReplayFileName(u32 player, char* out, std::size_t cap);
+
+// Replays are on when the game is not a network game and some present player is human;
+// humans receives the number of present human players.
+bool CountReplayPlayers(u32* humans);
+// Replays are recorded for player p when more than one present player is human or p is a
+// computer player. players is the table to judge by.
+bool AreReplaysOnForYN(const PlayerRec* players, u32 player, u32 humans);
+
+// Closes gReplayFile when it is open.
+void CloseReplayFile();
+// Every present player's file becomes an empty replay (one end record).
+void CreateEmptyReplayFiles();
+
+// The replay block as read from a saved game, before it is written to the replay files.
+struct ReplayBlockData {
+  u8 hasReplays = 0;
+  u8 openPlayer = kNoOpenReplayPlayer;
+  struct Entry {
+    u8 player;
+    std::vector<u8> bytes;
+  };
+  std::vector<Entry> entries;
+};
+
+// Appends the replay block of the current game (the file being recorded is closed for the
+// copy and reopened for appending afterwards). A player whose file cannot be read gets an
+// empty replay, so the block always lists every player it promises.
+void SaveReplayWithFile(ByteWriter& out);
+
+// Reads a replay block judged by the player table and network flag the load ends with. False
+// for a bad block (a wrong player, a size past the end, a bad open player).
+bool ParseReplayBlock(ByteReader& in, const PlayerRec* players, bool networkGame, ReplayBlockData* out);
+
+// Writes a parsed block to the replay files and reopens the file being recorded.
+void LoadReplayWithFile(const ReplayBlockData& block);
