@@ -16,8 +16,6 @@
 #include "world/bytes.h"
 #include "world/turn.h"
 
-u32 gSaveGame;                                  // the file being read or written is a saved game
-u8 gPlaceNamesInFile;                           // the file carries its own names and texts
 char gScenarioFileName[kScenarioFileNameSize];  // path of the scenario or game last loaded
 u16 gScenarioNumber;                            // stock scenario row in play
 UnitRec* gCarrierList[kMaxCarriers];            // carriers of the player BuildCarrierList was given

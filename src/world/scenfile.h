@@ -10,6 +10,7 @@
 #include "engine/types.h"
 #include "frontend/campaign.h"
 #include "world/combat.h"
+#include "world/fileflags.h"
 #include "world/map.h"
 #include "world/mapfile.h"
 #include "world/replay.h"
@@ -26,8 +27,6 @@ inline constexpr u32 kScenarioTitleDefaultSize = 64;
 inline constexpr u32 kScenarioDescriptionDefaultSize = 128;
 static_assert(kUnitTableBytes == 261600);
 
-extern u32 gSaveGame;          // set by the caller: the file is a saved game
-extern u8 gPlaceNamesInFile;   // set by the caller: the file carries its names and texts
 extern char gScenarioFileName[kScenarioFileNameSize];
 extern u16 gScenarioNumber;    // the row of the stock scenario table being played
 extern UnitRec* gCarrierList[kMaxCarriers];  // the on-map carriers of one player
