@@ -31,6 +31,7 @@ int gActivation = -1;              // wParam of the last WM_ACTIVATEAPP sent; -1
 bool gDropNextText = false;        // the last key had Ctrl or Alt: its SDL text is not typed text
 bool gLeftDown = false;            // button state for the wParam of mouse messages
 bool gRightDown = false;
+i32 gLastMousePosition = -1;       // lParam of the last WM_MOUSEMOVE queued
 int gCursorCount = 0;              // ShowCursor's display count
 bool gInPresent = false;
 volatile std::sig_atomic_t gCloseSignalled = 0;
@@ -263,6 +264,7 @@ u32 MouseKeyFlags() {
 // Motion is coalesced as Windows does: one waiting WM_MOUSEMOVE at the newest position.
 void PostMouseMove(i32 x, i32 y) {
   const i32 lParam = FramePosition(x, y);
+  gLastMousePosition = lParam;
   if (!gQueue.empty() && gQueue.back().message == WM_MOUSEMOVE) {
     gQueue.back().wParam = MouseKeyFlags();
     gQueue.back().lParam = lParam;
@@ -272,16 +274,18 @@ void PostMouseMove(i32 x, i32 y) {
 }
 
 void PostMouseButton(const SDL_MouseButtonEvent& ev) {
+  if (ev.button != SDL_BUTTON_LEFT && ev.button != SDL_BUTTON_RIGHT) return;
+  // The program reads the position of a click from the last mouse move, as on Windows where
+  // a move always comes first.
+  if (FramePosition(ev.x, ev.y) != gLastMousePosition) PostMouseMove(ev.x, ev.y);
   const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
   u32 message = 0;
   if (ev.button == SDL_BUTTON_LEFT) {
     gLeftDown = down;
     message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-  } else if (ev.button == SDL_BUTTON_RIGHT) {
+  } else {
     gRightDown = down;
     message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-  } else {
-    return;
   }
   Post(message, MouseKeyFlags(), FramePosition(ev.x, ev.y));
 }
@@ -479,6 +483,7 @@ void ResetWindowForTest() {
   gDropNextText = false;
   gLeftDown = false;
   gRightDown = false;
+  gLastMousePosition = -1;
   gCursorCount = 0;
   gCloseSignalled = 0;
   if (SdlEventsReady()) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
