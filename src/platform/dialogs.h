@@ -1,0 +1,124 @@
+// Win32 dialogs from in-memory templates, run modally inside the game's own frame.
+//
+// A template (the standard Windows in-memory layout: a DLGTEMPLATE, its menu, class and title
+// words, then each DLGITEMTEMPLATE on a 4-byte boundary) is read for the dialog's rectangle
+// and its controls. The dialog procedure receives its messages in client coordinates; the only
+// control there is the multi-line edit control, drawn in the game's font into the frame.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/types.h"
+#include "engine/vfx.h"
+
+#pragma pack(push, 1)
+struct DLGTEMPLATE {
+  u32 style;
+  u32 dwExtendedStyle;
+  u16 cdit;  // number of controls
+  i16 x, y, cx, cy;  // dialog units
+};
+static_assert(sizeof(DLGTEMPLATE) == 18);
+
+struct DLGITEMTEMPLATE {
+  u32 style;
+  u32 dwExtendedStyle;
+  i16 x, y, cx, cy;  // dialog units, relative to the dialog's client area
+  u16 id;
+};
+static_assert(sizeof(DLGITEMTEMPLATE) == 18);
+#pragma pack(pop)
+
+inline constexpr u32 WS_POPUP = 0x80000000u;
+inline constexpr u32 WS_CHILD = 0x40000000u;
+inline constexpr u32 WS_VISIBLE = 0x10000000u;
+inline constexpr u32 DS_SYSMODAL = 0x0002u;
+inline constexpr u32 DS_SETFONT = 0x0040u;
+inline constexpr u32 ES_MULTILINE = 0x0004u;
+// The class atoms of the predefined controls (after a 0xFFFF word).
+inline constexpr u16 kClassAtomMarker = 0xFFFF;
+inline constexpr u16 kEditClassAtom = 0x0081;
+
+inline constexpr u32 OPAQUE = 2;
+inline constexpr u32 BLACK_BRUSH = 4;
+constexpr u32 RGB(u32 r, u32 g, u32 b) { return r | g << 8 | b << 16; }
+
+// The most an edit control holds.
+inline constexpr u32 kEditControlMaxChars = 1023;
+
+struct DialogRec;
+// The dialog procedure: true (nonzero) when it handled the message.
+using DLGPROC = i32 (*)(DialogRec* dialog, u32 message, u32 wParam, i32 lParam);
+
+// The dialog base units: the average character width in the low word, height in the high word.
+u32 GetDialogBaseUnits();
+
+// Runs the dialog until the procedure calls EndDialog; its result, or -1 for a template that
+// cannot be read. The procedure gets WM_INITDIALOG (lParam = param) first; WM_ERASEBKGND (wParam
+// a device context) before each full drawing; WM_CTLCOLOREDIT (wParam the device context,
+// lParam the control id) before an edit control is drawn, returning a brush; and the mouse
+// buttons as y<<16 | x in client coordinates. Keys go to the edit control.
+i32 DialogBoxIndirectParam(void* instance, const void* dialogTemplate, void* owner, DLGPROC proc, i32 param);
+bool EndDialog(DialogRec* dialog, i32 result);
+
+// The text of a control, cut to max - 1 characters and terminated; its length.
+u32 GetDlgItemText(DialogRec* dialog, i32 id, char* out, u32 max);
+bool SetDlgItemText(DialogRec* dialog, i32 id, const char* text);
+// Gives the control the keyboard.
+void SetFocus(DialogRec* dialog, i32 id);
+
+// What WM_CTLCOLOREDIT sets on its device context.
+u32 SetTextColor(u32 dc, u32 rgb);
+u32 SetBkColor(u32 dc, u32 rgb);
+u32 SetBkMode(u32 dc, u32 mode);
+u32 GetStockObject(u32 kind);
+
+// ---- Parts that tests reach directly ----
+
+// A dialog template read back: rectangles in pixels.
+struct DialogItemLayout {
+  u16 id;
+  u32 style;
+  u16 classAtom;  // 0 when the class is named by a string
+  i32 x, y, w, h;
+};
+struct DialogLayout {
+  u32 style;
+  i32 x, y, w, h;
+  std::vector<DialogItemLayout> items;
+};
+// Reads a template of size bytes with the given base units; false when it is malformed.
+bool ReadDialogTemplate(const void* data, std::size_t size, u32 baseUnits, DialogLayout* layout);
+
+// The text of a multi-line edit control and its caret. Line ends are CR LF, as the control
+// hands them back; the text never exceeds kEditControlMaxChars.
+class EditText {
+ public:
+  const std::string& Text() const { return text_; }
+  std::size_t Caret() const { return caret_; }
+  void SetText(const char* text);
+  // A typed character: printable characters go in at the caret, Enter inserts CR LF,
+  // Backspace removes what is before the caret. False when nothing changed.
+  bool Type(u32 ch);
+  // A key: Left, Right, Home, End, Delete, Up and Down. False when nothing changed.
+  bool Key(u32 virtualKey);
+
+ private:
+  bool Insert(const char* piece, std::size_t n);
+  std::string text_;
+  std::size_t caret_ = 0;
+};
+
+// Where dialogs draw: the game's frame, its font, the copy of a rectangle to the display and
+// the palette index nearest to a colour. Set by the program before a dialog runs.
+struct DialogCanvasRec {
+  ViewportRec* view;
+  const void* font;
+  void (*copyToDisplay)(i32 left, i32 top, i32 right, i32 bottom);
+  u8 (*nearestColour)(u32 rgb);
+};
+void SetDialogCanvas(const DialogCanvasRec& canvas);
+
+// Tests: the dialog that is open, or null.
+DialogRec* OpenDialogForTest();
