@@ -9,11 +9,16 @@
 #include "engine/heap.h"
 #include "engine/init.h"
 #include "engine/prefs.h"
+#include "engine/texts.h"
+#include "engine/vfx.h"
+#include "engine/vlxsys.h"
+#include "engine/winmain.h"
 #include "platform/files.h"
 #include "screens/deploy.h"
 #include "screens/gamescr.h"
 #include "screens/purchase.h"
 #include "world/bytes.h"
+#include "world/turn.h"
 
 char gMapFileName[kMapFileNameSize];   // name of the loaded map or scenario file
 char gLastMapName[kLastMapNameSize];   // path of the map file last read or written
@@ -55,6 +60,33 @@ bool ReadWithFolderFallback(const char* path, std::vector<u8>* data, std::string
 }
 
 bool IsKnownTileSet(u8 tileSet) { return tileSet < kTileSetCount || tileSet == kNoTileSet; }
+
+constexpr u32 kTileFileNameSize = 64;
+constexpr char kDayLetter = 'L';
+constexpr char kNightLetter = 'D';
+constexpr char kDryLetter = 'D';     // mud uses the dry tiles too
+constexpr char kFrozenLetter = 'S';
+
+void FormTileFileName(char* out, char kind, const char* set, char light, char ground) {
+  std::snprintf(out, kTileFileNameSize, "%c_%s_%c%c.til", kind, set, light, ground);
+}
+
+const char* TileSetName(u32 set) {
+  if (set >= gTileSetCount || set >= kTileSetNameCapacity) return nullptr;
+  return gTileSetNames[set];
+}
+
+// One tile file must be archived and fit its buffer.
+bool IsTileFileLoadableYN(char kind, const char* set, char light, char ground, u32 capacity) {
+  char name[kTileFileNameSize];
+  FormTileFileName(name, kind, set, light, ground);
+  const i32 size = VlxGetFileSize(name);
+  if (size < 0 || static_cast<u32>(size) > capacity) {
+    DebugPrint("Tile file %s is %s.\n", name, size < 0 ? "missing" : "too big for its buffer");
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -139,6 +171,64 @@ bool CheckMapData(const MapData& map, u32 nameCount, bool namesRead) {
   return true;
 }
 
+bool CheckMapTileSets(const MapData& map) {
+  for (const HexRec& hex : map.hexes) {
+    if (hex.tile != kNoTile && (hex.tileSet >= kTileSetCount || map.tileSetUsed[hex.tileSet] == 0)) {
+      DebugPrint("A hex uses tile set %d, which the map does not flag.\n", hex.tileSet);
+      return false;
+    }
+  }
+  u32 used = 0;
+  for (u8 flag : map.tileSetUsed) used += flag != 0 ? 1 : 0;
+  if (used > kMaxTileSetsLoaded) {
+    DebugPrint("The map uses %u tile sets; %u fit.\n", used, kMaxTileSetsLoaded);
+    return false;
+  }
+  for (u32 set = 0; set < kTileSetCount; ++set) {
+    if (map.tileSetUsed[set] == 0) continue;
+    const char* name = TileSetName(set);
+    if (name == nullptr) {
+      DebugPrint("Tile set %u has no name.\n", set);
+      return false;
+    }
+    for (char light : {kDayLetter, kNightLetter}) {
+      for (char ground : {kDryLetter, kFrozenLetter}) {
+        if (!IsTileFileLoadableYN('t', name, light, ground, kTacticalTileBufferSize) ||
+            !IsTileFileLoadableYN('s', name, light, ground, kStrategicTileBufferSize)) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+void LoadMapTileSets() {
+  const char light = gSunOutYN != 0 ? kDayLetter : kNightLetter;
+  const char ground = gGroundCondition == kGroundFrozen ? kFrozenLetter : kDryLetter;
+  gTileFilesLoaded = 0;
+  for (u32 set = 0; set < kTileSetCount; ++set) {
+    if (gMap.tileSetUsed[set] == 0) continue;
+    const char* name = TileSetName(set);
+    if (name == nullptr || gTileFilesLoaded >= kMaxTileSetsLoaded) continue;  // refused at load
+    TileBufferRec& pair = gTileBuffers[gTileFilesLoaded];
+    char file[kTileFileNameSize];
+    FormTileFileName(file, 't', name, light, ground);
+    if (LoadDataFile(file, pair.tactical, kTacticalTileBufferSize, __LINE__, kModule) == nullptr) {
+      FatalError("Memory?: Unable to read: t_%s_%c%c.til\n", name, light, ground);
+    }
+    FormTileFileName(file, 's', name, light, ground);
+    if (LoadDataFile(file, pair.strategic, kStrategicTileBufferSize, __LINE__, kModule) == nullptr) {
+      FatalError("Unable to read: s_%s_%c%c.til\n", name, light, ground);
+    }
+    gTileSets[set].tacticalIndex = gTileFilesLoaded;
+    gTileSets[set].tacticalCount = GetShapeCount(pair.tactical);
+    gTileSets[set].strategicIndex = gTileFilesLoaded;
+    ++gTileFilesLoaded;
+  }
+  DebugPrint("I loaded %d tile sets...\n", gTileFilesLoaded);
+}
+
 void CommitMapData(MapData&& map, const PlaceNameTable& names) {
   const u32 hexBytes = static_cast<u32>(map.hexes.size() * sizeof(HexRec));
   auto* hexes = static_cast<HexRec*>(MemAlloc(hexBytes, __LINE__, kModule));
@@ -194,7 +284,7 @@ int LoadMapFile(const char* path) {
       namesRead = true;
     }
   }
-  if (!CheckMapData(map, names.count, namesRead)) {
+  if (!CheckMapData(map, names.count, namesRead) || !CheckMapTileSets(map)) {
     DebugPrint("Refused map:%s\n", opened.c_str());
     return 0;
   }
@@ -209,6 +299,7 @@ int LoadMapFile(const char* path) {
   gPurchasedUnit = nullptr;
   CopyText(gLastMapName, path);
   ResetHexPlayerBytes(kHighlightNone);
+  gRedrawNeeded = 1;
   return 1;
 }
 

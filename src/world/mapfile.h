@@ -55,6 +55,15 @@ bool ParsePlaceNameText(const u8* data, std::size_t size, bool keepEmptyLines, P
 // With namesRead false (no names file), a name index is only checked against the table's room.
 bool CheckMapData(const MapData& map, u32 nameCount, bool namesRead);
 
+// Checks that LoadMapTileSets can load what the map uses, in every day/night and ground
+// variant: each hex with a tile has its set flagged, at most 13 sets are flagged, each flagged
+// set has a name in tilefile.txt and each of its tile files is archived and fits its buffer.
+bool CheckMapTileSets(const MapData& map);
+
+// Loads the tile files of the sets the map uses, in the variant for day or night and the
+// ground condition, into the tile buffer pairs.
+void LoadMapTileSets();
+
 // Replaces gMap's hexes, names and settings with the parsed ones (the old blocks are freed
 // once the new ones are made). The view origin and editor size are set as a load does.
 void CommitMapData(MapData&& map, const PlaceNameTable& names);

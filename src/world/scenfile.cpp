@@ -379,7 +379,7 @@ bool ParseScenarioFile(const u8* data, std::size_t size, const ScenarioLoadFlags
       !in.ReadValue(&map.mapType)) {
     return shortFile("map settings");
   }
-  if (!CheckMapData(map, file.names.count, file.namesInFile)) return false;
+  if (!CheckMapData(map, file.names.count, file.namesInFile) || !CheckMapTileSets(map)) return false;
 
   if (!in.ReadValue(&file.scenario)) return shortFile("scenario block");
   if (!CheckScenarioBlock(file.scenario)) return false;

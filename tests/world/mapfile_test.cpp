@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/heap.h"
+#include "engine/texts.h"
 #include "world/mapfile.h"
 #include "world_fixture.h"
 
@@ -27,9 +28,7 @@ void BuildMapInMemory() {
     hex.visible[2] = 1;
     hex.highlight[1] = 2;
   }
-  gMap.hexes[7].tile = 3;
-  gMap.hexes[7].tileSet = 2;
-  gMap.hexes[8].tileSet = 5;  // no tile: does not mark set 5 as used
+  gMap.hexes[7].tileSet = 2;  // no tile: marks no set as used
   gMap.hexes[9].name = 0;
   gMap.hexes[10].name = 2;
   std::strcpy(gMap.names, "Harbour Town");
@@ -48,8 +47,7 @@ TEST_F(MapFileTest, SaveThenLoadRestoresTheMapAndItsNames) {
   ASSERT_EQ(saved.size(), 4 + 30 * 37 + 101u);
   EXPECT_EQ(ReadFile("sdemo.tst"), std::vector<unsigned char>({'H', 'a', 'r', 'b', 'o', 'u', 'r', ' ', 'T', 'o', 'w',
                                                                'n', '\n', '\n', 'R', 'i', 'd', 'g', 'e', '\n'}));
-  EXPECT_EQ(gMap.tileSetUsed[2], 1);
-  EXPECT_EQ(gMap.tileSetUsed[5], 0);
+  EXPECT_EQ(gMap.tileSetUsed[2], 0);
   // Map type first, then the island modifier: the reverse of the scenario file.
   EXPECT_EQ(saved[4 + 30 * 37 + 98], 1);
   EXPECT_EQ(saved[4 + 30 * 37 + 99], 3);
@@ -88,6 +86,41 @@ TEST_F(MapFileTest, PlaceNamesFromTheMapsFolderComeFirst) {
   WriteText("MAPS/sdemo.tst", "One\nTwo\nThree\n");
   ASSERT_EQ(LoadMapFile("demo.map"), 1);
   EXPECT_STREQ(GetPlaceName(1), "Two");
+}
+
+TEST_F(MapFileTest, TileSetsUsedFollowTheHexesThatHaveTiles) {
+  BuildMapInMemory();
+  gMap.hexes[3].tile = 4;
+  gMap.hexes[3].tileSet = 7;
+  gMap.hexes[4].tile = 1;
+  gMap.hexes[4].tileSet = 200;  // past the sets: marks nothing
+  gMap.tileSetUsed[9] = 1;
+  RecomputeTileSetsUsed();
+  for (u32 set = 0; set < kTileSetCount; ++set) EXPECT_EQ(gMap.tileSetUsed[set], set == 7 ? 1 : 0) << set;
+}
+
+TEST(MapTileSets, RefusedWhenTheyCannotAllBeLoaded) {
+  char names[3][4] = {"aa", "bb", "cc"};
+  for (u32 i = 0; i < 3; ++i) gTileSetNames[i] = names[i];
+  gTileSetCount = 3;
+  MapData map;
+  map.width = 2;
+  map.height = 1;
+  map.hexes.assign(2, HexRec{});
+  for (HexRec& hex : map.hexes) hex.tile = kNoTile;
+  EXPECT_TRUE(CheckMapTileSets(map)) << "no tiles, no sets";
+  map.hexes[1].tile = 0;
+  map.hexes[1].tileSet = 1;
+  EXPECT_FALSE(CheckMapTileSets(map)) << "a hex with a tile of an unflagged set";
+  map.hexes[1].tile = kNoTile;
+  map.tileSetUsed[5] = 1;
+  EXPECT_FALSE(CheckMapTileSets(map)) << "set 5 has no name";
+  map.tileSetUsed[5] = 0;
+  map.tileSetUsed[1] = 1;
+  EXPECT_FALSE(CheckMapTileSets(map)) << "its tile files are not archived";
+  for (u32 set = 0; set < 14; ++set) map.tileSetUsed[set] = 1;
+  EXPECT_FALSE(CheckMapTileSets(map)) << "14 sets";
+  gTileSetCount = 0;
 }
 
 struct BadMap {

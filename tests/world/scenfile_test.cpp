@@ -34,7 +34,7 @@ void BuildGame() {
   for (u32 i = 0; i < u32{kW} * kH; ++i) {
     HexRec& hex = gMap.hexes[i];
     hex.name = kNoPlaceName;
-    hex.tile = static_cast<u16>(i % 5);
+    hex.tile = kNoTile;
     hex.tileSet = static_cast<u8>(i % 3);
     hex.terrain = static_cast<u8>(i % 28);
     hex.owner = static_cast<i8>(i % 3) - 1;
