@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/dlgout.h"
+#include "engine/vfx.h"
+#include "kit.h"
 
 namespace {
 
@@ -166,6 +168,49 @@ TEST(DlgOutLayoutTest, LinePlacement) {
   EXPECT_EQ(DlgOutLineX(kDlgOutRightAlign, 188, 429, 100), 329);
   EXPECT_EQ(DlgOutLineX(0, 188, 429, 100), 188);
   EXPECT_EQ(DlgOutCentredTop(154, 302, 2, 18), 210);
+}
+
+}  // namespace
+
+
+namespace {
+
+const std::vector<u8>& DemoFile(const char* name) {
+  static const datakit::Kit kit = datakit::BuildKit();
+  const datakit::FileEntry* file = kit.Find(name);
+  static const std::vector<u8> kNone;
+  EXPECT_NE(file, nullptr) << name;
+  return file == nullptr ? kNone : file->bytes;
+}
+
+TEST(DemoDialogArtTest, ShapeFilesHoldTheFramesTheDialogsDraw) {
+  const struct {
+    const char* name;
+    u32 frames;
+  } files[] = {{"dlgout.shp", 7}, {"dlgin.shp", 5}, {"yesno.shp", 2}, {"disbname.shp", 1}};
+  for (const auto& f : files) {
+    const std::vector<u8>& bytes = DemoFile(f.name);
+    ASSERT_TRUE(IsShapeFileValidYN(bytes.data(), static_cast<u32>(bytes.size()))) << f.name;
+    EXPECT_EQ(GetShapeCount(bytes.data()), f.frames) << f.name;
+  }
+}
+
+TEST(DemoDialogArtTest, OkButtonsLandOnTheirHotAreas) {
+  struct Case {
+    const char* file;
+    i32 frame, x, y;  // where the dialog draws the frame
+    i32 left, top;    // the hot rectangle's corner
+  };
+  const Case cases[] = {{"dlgout.shp", 1, 373, 293, 393, 321}, {"dlgout.shp", 2, 373, 293, 393, 321},
+                        {"dlgout.shp", 3, 372, 293, 393, 321}, {"dlgin.shp", 1, 315, 223, 336, 250},
+                        {"dlgin.shp", 3, 315, 223, 336, 250}};
+  for (const Case& c : cases) {
+    RectRec r{};
+    GetShapeRect(DemoFile(c.file).data(), c.frame, c.x, c.y, 0, &r);
+    EXPECT_EQ(r.left, c.left) << c.file << " frame " << c.frame;
+    EXPECT_EQ(r.top, c.top) << c.file << " frame " << c.frame;
+    EXPECT_EQ(r.right - r.left, 34) << c.file << " frame " << c.frame;
+  }
 }
 
 }  // namespace
