@@ -1,15 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "editors/reset.h"
 #include "engine/heap.h"
+#include "engine/init.h"
+#include "engine/vfx.h"
+#include "engine/vlxsys.h"
 #include "engine/texts.h"
 #include "frontend/mainmenu.h"
 #include "screens/deploy.h"
 #include "world/scenario.h"
 #include "world/units.h"
+#include "kit.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -131,6 +140,87 @@ TEST_F(NewScenarioDefaultsTest, AfterAResetTheEditorStartsWithTheDefaultTextsAga
   SetNewScenarioDefaults();
   EXPECT_STREQ(gScenarioName, "New scenario");
   EXPECT_STREQ(gScenarioDescription, "No description yet.");
+}
+
+// The menu's pictures as the demo kit writes them, read back through the archives.
+class MenuArtTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    root_ = std::filesystem::temp_directory_path() / ("korvan_menuart_" + std::to_string(::getpid()) + "_" + name);
+    std::filesystem::remove_all(root_);
+    SetGameFolderForTest(root_.string());
+    SetCdFolderForTest("");
+    ShutDownHeap();
+    ASSERT_TRUE(InitHeap(kHeapSize));
+    const datakit::Kit full = datakit::BuildKit();
+    datakit::Kit kit;
+    for (const char* file : {"mainmenu.shp", "globe.shp", "campaign.shp"}) {
+      const datakit::FileEntry* entry = full.Find(file);
+      ASSERT_NE(entry, nullptr) << file;
+      kit.Add(entry->path, entry->bytes, entry->placement, entry->purpose);
+    }
+    std::string error;
+    ASSERT_TRUE(datakit::WriteFolder(kit, root_.string(), &error)) << error;
+    ASSERT_TRUE(InitVlx(&VlxReadFile, &VlxFreeFile));
+    bigBuffer_.assign(kBigFatBufferSize, 0);
+  }
+  void TearDown() override {
+    CloseVlx();
+    ShutDownHeap();
+    std::filesystem::remove_all(root_);
+  }
+
+  // Loads the file into the big buffer as the menu does; checks it fits and is a sound table.
+  u8* LoadIntoBigBuffer(const char* name) {
+    const i32 size = VlxGetFileSize(name);
+    EXPECT_GT(size, 0) << name;
+    EXPECT_LE(size, static_cast<i32>(kBigFatBufferSize)) << name;
+    u8* data = LoadDataFile(name, bigBuffer_.data(), kBigFatBufferSize, __LINE__, "mainmenu_test");
+    EXPECT_EQ(data, bigBuffer_.data()) << name;
+    EXPECT_TRUE(IsShapeFileValidYN(data, static_cast<u32>(size))) << name;
+    return data;
+  }
+
+  std::filesystem::path root_;
+  std::vector<u8> bigBuffer_;
+};
+
+TEST_F(MenuArtTest, MainMenuPicturesHaveTheBackgroundEightEqualButtonsAndTheCaptionPanel) {
+  u8* shapes = LoadDataFile("mainmenu.shp", nullptr, 0, __LINE__, "mainmenu_test");
+  ASSERT_NE(shapes, nullptr);
+  ASSERT_TRUE(IsShapeFileValidYN(shapes, static_cast<u32>(VlxGetFileSize("mainmenu.shp"))));
+  ASSERT_GE(GetShapeCount(shapes), 18u);
+  EXPECT_EQ(GetShapeFrameSize(shapes, 0), (640u << 16) | 480u);
+  const u32 buttonSize = GetShapeFrameSize(shapes, 1);
+  for (i32 frame = 2; frame <= 8; ++frame) EXPECT_EQ(GetShapeFrameSize(shapes, frame), buttonSize) << frame;
+  // Buttons at x 231 and 333, 45 pixels apart: they must not overlap.
+  EXPECT_LE(buttonSize >> 16, 102u);
+  EXPECT_LE(buttonSize & 0xFFFF, 45u);
+  const u32 caption = GetShapeFrameSize(shapes, 17);
+  EXPECT_GT(caption >> 16, 0u);
+  EXPECT_LE(230 + (caption >> 16), 640u);
+  EXPECT_LE(420 + (caption & 0xFFFF), 480u);
+  Freemem(shapes, __LINE__, "mainmenu_test");
+}
+
+TEST_F(MenuArtTest, GlobeHasItsPicturesAndBothMarkersInsideTheBigBuffer) {
+  const u8* globe = LoadIntoBigBuffer("globe.shp");
+  ASSERT_GE(GetShapeCount(globe), 32u);
+  const u32 pictures = GetShapeCount(globe) - 2;
+  EXPECT_GE(pictures, 30u);  // frames 30 and 31 are the markers
+  const u32 pictureSize = GetShapeFrameSize(globe, 0);
+  for (u32 frame = 1; frame < pictures; ++frame)
+    EXPECT_EQ(GetShapeFrameSize(globe, static_cast<i32>(frame)), pictureSize) << frame;
+  EXPECT_LT(GetShapeFrameSize(globe, 30) >> 16, pictureSize >> 16);
+  EXPECT_LT(GetShapeFrameSize(globe, 31) >> 16, pictureSize >> 16);
+}
+
+TEST_F(MenuArtTest, CampaignPictureFillsTheScreenInsideTheBigBuffer) {
+  const u8* campaign = LoadIntoBigBuffer("campaign.shp");
+  ASSERT_GE(GetShapeCount(campaign), 2u);
+  EXPECT_EQ(GetShapeFrameSize(campaign, 0), (640u << 16) | 480u);
+  EXPECT_EQ(GetShapeFrameSize(campaign, 1), (410u << 16) | 42u);
 }
 
 }  // namespace
