@@ -1,0 +1,81 @@
+// The interface shape tables that stay loaded for the whole run, the two loaded on first use,
+// and the fixed work buffers into which changing artwork is loaded later.
+#pragma once
+
+#include "engine/types.h"
+
+inline constexpr u32 kExplosionBufferSize = 20000;
+inline constexpr u32 kAmpBufferSize = 100000;
+inline constexpr u32 kWeatherBufferSize = 50000;
+inline constexpr u32 kStrengthSideGroups = 3;  // axis, allied, third player
+inline constexpr u32 kStrengthShades = 2;      // light, dark
+inline constexpr u32 kStackingFrameCount = 86;  // frames the stacking markers are drawn from
+inline constexpr u32 kHotTextPanelFrame = 17;   // buttons.shp: the hot-text panel
+
+// Work buffers (system heap), kept for the whole run.
+extern u8* gExplosionShapes;  // the current combat animation's explosions and muzzle fire
+extern u8* gAmpShapes;        // the fuel box's ammunition and fuel animation
+extern u8* gWeatherShapes;    // the weather box's shapes of the current weather
+
+// Shape tables loaded at start-up, each a whole .shp file in a program-heap block.
+extern u8* gUnitIconShapes;  // unit icons, frame = EquipRec.shape
+extern u32 gUnitIconCount;   // frames of gUnitIconShapes; 0 until loaded
+extern u8* gHexSideShapes;
+extern u8* gDlgInShp;
+extern u8* gButtonShapes;
+extern u8 gHotTextPanelWidth;  // width of buttons.shp frame 17
+extern u8* gJoinNetShapes;
+extern u8* gCreateNetBackground;
+extern u8* gWaitRoomBackground;
+extern u8* gSelectScenBackground;
+extern u8* gLoadSaveBackground;
+extern u8* gFlagShapes;
+extern u8* gBigFlagShapes;
+extern u8* gFlagBagShape;
+extern u8* gSetPrestBackground;
+extern u16 gSetPrestWidth;
+extern u16 gSetPrestHeight;
+extern u8* gSetNightBackground;
+extern u16 gSetNightWidth;
+extern u16 gSetNightHeight;
+extern u8* gSetTransBackground;
+extern u16 gSetTransWidth;
+extern u16 gSetTransHeight;
+extern u8* gNationHexBackground;
+extern u16 gNationHexWidth;
+extern u16 gNationHexHeight;
+extern u8* gMainMenuBackgroundShp;
+extern u8* gStrengthDigitShapes[kStrengthSideGroups][kStrengthShades];     // core units' digits
+extern u8* gAuxStrengthDigitShapes[kStrengthSideGroups][kStrengthShades];  // auxiliary units' digits
+extern u8* gUnitIndicatorShapes;  // required, never drawn
+extern u8* gDlgOutShp;
+extern u8* gPlacementIcons;
+extern u8* gAudioControlShapes;
+extern u8* gCarrierDeck;
+extern u8* gCombatResultShapes;
+extern u8* gQuickUnitMenuShapes;
+extern u8* gDeployShapes;
+extern u8* gGotoUnitShapes;
+extern u8* gFuelBoxShapes;
+extern u8* gDisbandNameShapes;
+extern u8* gScoreShapes;
+extern u8* gYesNoShp;
+extern u8* gExperienceStarShapes;
+extern u8* gStackingShapes;
+extern u32 gStackingShapeCount;  // frames of gStackingShapes, for the drawers' bounds check
+extern u8* gGlossaryShapes;
+extern u8* gStratInfoShapes;
+extern u8* gStratInfoShapesDim;  // strtdim.shp, else a second copy of strticon.shp
+extern u8* gDeployPhaseShapes;
+extern u8* gMultiplayerStartShapes;
+extern u8* gGuestPopUpShapes;
+extern u8* gHostPopUpShapes;
+extern u8* gMultiOptionShapes;
+extern u8* gExamineUnitShapes;
+extern u8* gRedBlueDot;
+extern u8* gTargetCursor;
+extern u8* gInfoScreenShapes;
+
+// Loaded on first use (system heap, a block of the file's size).
+extern u8* gBattleGenShapes;
+extern u8* gPurchaseShapes;
