@@ -6,6 +6,7 @@
 #include "editors/scenedit_state.h"
 #include "engine/heap.h"
 #include "engine/winmain.h"
+#include "frontend/globe_state.h"
 #include "frontend/glossary_state.h"
 #include "frontend/pickscen_state.h"
 #include "frontend/transit_state.h"
@@ -126,6 +127,7 @@ void ResetFilesAndPlayModes() {
 }
 
 void ResetFrontEnd() {
+  gGlobeFrame = 1;
   gPickScenHoverRow = kNoScenarioRow;
   gGlossaryUnitClass = 0;
   gGlossaryNation = 0;

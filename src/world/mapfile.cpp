@@ -13,6 +13,7 @@
 #include "engine/vfx.h"
 #include "engine/vlxsys.h"
 #include "engine/winmain.h"
+#include "frontend/globe_state.h"
 #include "platform/files.h"
 #include "screens/deploy.h"
 #include "screens/gamescr.h"
@@ -207,6 +208,9 @@ void LoadMapTileSets() {
   const char light = gSunOutYN != 0 ? kDayLetter : kNightLetter;
   const char ground = gGroundCondition == kGroundFrozen ? kFrozenLetter : kDryLetter;
   gTileFilesLoaded = 0;
+  // The tiles overwrite the big buffer the globe and campaign pictures live in.
+  gGlobeShape = nullptr;
+  gCampSelShape = nullptr;
   for (u32 set = 0; set < kTileSetCount; ++set) {
     if (gMap.tileSetUsed[set] == 0) continue;
     const char* name = TileSetName(set);

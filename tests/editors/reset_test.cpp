@@ -8,6 +8,7 @@
 #include "editors/scenedit_state.h"
 #include "engine/heap.h"
 #include "engine/winmain.h"
+#include "frontend/globe_state.h"
 #include "frontend/glossary_state.h"
 #include "frontend/pickscen_state.h"
 #include "frontend/transit_state.h"
@@ -75,7 +76,7 @@ const std::vector<ResetField>& ResetTable() {
       FIELD(gSetTransClass, 19), FIELD(gThirdPlayerEditMode, 0), FIELD(gAiEnemyUnitCount, 0),
       FIELD(gSaveGame, 0), FIELD(gLoadCustomScenario, 0), FIELD(gPlaceNamesInFile, 0), FIELD(gHotSeatOn, 0),
       FIELD(gReplayPlaying, 0),
-      FIELD(gPickScenHoverRow, 255), FIELD(gGlossaryUnitClass, 0), FIELD(gGlossaryNation, 0),
+      FIELD(gGlobeFrame, 1), FIELD(gPickScenHoverRow, 255), FIELD(gGlossaryUnitClass, 0), FIELD(gGlossaryNation, 0),
       FIELD(gNetworkGame, 0), FIELD(gNetHost, 0), FIELD(gNetLocalPlayerId, 0), FIELD(gNetSessionCount, 0),
       FIELD(gChatLineCount, 0), FIELD(gChatFirstLine, 0), FIELD(gNetScenarioIndex, 0), FIELD(gNetScenarioTop, 0),
       FIELD(gNetScenarioLoaded, 0), FIELD(gNetTurnEnding, 0),

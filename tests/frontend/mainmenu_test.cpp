@@ -13,8 +13,10 @@
 #include "engine/vfx.h"
 #include "engine/vlxsys.h"
 #include "engine/texts.h"
+#include "frontend/globe_state.h"
 #include "frontend/mainmenu.h"
 #include "screens/deploy.h"
+#include "world/mapfile.h"
 #include "world/scenario.h"
 #include "world/units.h"
 #include "kit.h"
@@ -221,6 +223,16 @@ TEST_F(MenuArtTest, CampaignPictureFillsTheScreenInsideTheBigBuffer) {
   ASSERT_GE(GetShapeCount(campaign), 2u);
   EXPECT_EQ(GetShapeFrameSize(campaign, 0), (640u << 16) | 480u);
   EXPECT_EQ(GetShapeFrameSize(campaign, 1), (410u << 16) | 42u);
+}
+
+TEST(BigBufferPicturesTest, LoadingTheTileSetsDropsTheGlobeAndCampaignPictures) {
+  u8 stale[16] = {};
+  gGlobeShape = stale;
+  gCampSelShape = stale;
+  std::memset(gMap.tileSetUsed, 0, sizeof gMap.tileSetUsed);
+  LoadMapTileSets();
+  EXPECT_EQ(gGlobeShape, nullptr);
+  EXPECT_EQ(gCampSelShape, nullptr);
 }
 
 }  // namespace
