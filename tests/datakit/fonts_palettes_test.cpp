@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "canvas.h"
+#include "engine/vfx.h"
 #include "font.h"
 #include "palette.h"
 #include "texttable.h"
@@ -34,6 +36,28 @@ TEST(FontFileTest, HoldsTwoHundredFiftySixGlyphsOfNineRows) {
     }
   }
   EXPECT_EQ(ReadU32(file, ReadU32(file, 16)), 0u) << "glyph 0 draws nothing";
+}
+
+TEST(FontFileTest, TheProgramsTextDrawingMatchesTheCanvas) {
+  const std::vector<u8> file = datakit::WriteFontFile(datakit::DemoFont());
+  ASSERT_TRUE(IsFontFileValidYN(file.data(), static_cast<u32>(file.size())));
+  EXPECT_EQ(GetFontHeight(file.data()), 9u);
+  for (int code = 0; code < 256; ++code)
+    EXPECT_EQ(GetGlyphWidth(file.data(), static_cast<u8>(code)), datakit::DemoFont().glyphs[code].width) << code;
+  constexpr i32 kW = 120, kH = 9;
+  std::vector<u8> pixels(kW * kH, 200);
+  BitmapRec bitmap{pixels.data(), kW - 1, kH - 1};
+  ViewportRec view{&bitmap, 0, 0, kW - 1, kH - 1};
+  u8 colours[256] = {};
+  colours[0] = 3;
+  colours[1] = 5;
+  colours[255] = 255;
+  const char* text = "Korvan \xe9t\xe9 42";
+  DrawString(&view, 0, 0, file.data(), text, colours);
+  datakit::Canvas canvas(kW, kH, 200);
+  canvas.Text(0, 0, text, 3, 5);
+  for (i32 y = 0; y < kH; ++y)
+    for (i32 x = 0; x < kW; ++x) EXPECT_EQ(pixels[y * kW + x], canvas.At(x, y)) << x << "," << y;
 }
 
 TEST(FontFileTest, LettersHaveInkAndAntiAliasedEdges) {

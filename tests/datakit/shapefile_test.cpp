@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include "canvas.h"
+#include "engine/vfx.h"
 #include "shapefile.h"
 
 namespace {
@@ -18,56 +18,23 @@ u32 ReadU32(const std::vector<u8>& file, std::size_t at) {
   return v;
 }
 
-i32 ReadI32(const std::vector<u8>& file, std::size_t at) { return static_cast<i32>(ReadU32(file, at)); }
-
-struct Decoded {
-  u32 size;
-  i32 x0, y0, x1, y1;
-  Canvas image;
-};
-
-// An independent reader of the run-length rows: every code must stay inside its row and the file.
-std::optional<Decoded> DecodeFrame(const std::vector<u8>& file, u32 frame) {
-  if (file.size() < 8 + 8 * (frame + 1)) return std::nullopt;
-  const u32 at = ReadU32(file, 8 + 8 * frame);
-  if (at + 24 > file.size()) return std::nullopt;
-  Decoded d{ReadU32(file, at), ReadI32(file, at + 8), ReadI32(file, at + 12), ReadI32(file, at + 16),
-            ReadI32(file, at + 20), Canvas(0, 0)};
-  const i32 w = d.x1 - d.x0 + 1;
-  const i32 h = d.y1 - d.y0 + 1;
-  if (w < 0 || h < 0) return std::nullopt;
-  d.image = Canvas(w, h);
-  std::size_t p = at + 24;
-  auto next = [&]() -> std::optional<u8> {
-    if (p >= file.size()) return std::nullopt;
-    return file[p++];
-  };
-  for (i32 y = 0; y < h; ++y) {
-    i32 x = 0;
-    for (;;) {
-      const auto code = next();
-      if (!code) return std::nullopt;
-      if (*code == 0) break;
-      const i32 n = *code / 2;
-      if (n == 0) {  // skip
-        const auto count = next();
-        if (!count) return std::nullopt;
-        x += *count;
-      } else if (*code % 2 == 0) {  // run
-        const auto colour = next();
-        if (!colour) return std::nullopt;
-        for (i32 i = 0; i < n; ++i) d.image.Plot(x++, y, *colour);
-      } else {  // literal
-        for (i32 i = 0; i < n; ++i) {
-          const auto colour = next();
-          if (!colour) return std::nullopt;
-          d.image.Plot(x++, y, *colour);
-        }
-      }
-      if (x > w) return std::nullopt;
-    }
-  }
-  return d;
+// The picture the program's blitter draws for a frame, at the frame's origin so that its box starts
+// at (0, 0): drawn twice, over two backgrounds, a pixel is opaque where both drawings agree.
+Canvas DrawThroughEngine(const std::vector<u8>& file, i32 frame, i32 w, i32 h, i32 originX, i32 originY) {
+  Canvas out(w, h);
+  if (w == 0 || h == 0) return out;
+  std::vector<u8> a(static_cast<std::size_t>(w) * h, 0);
+  std::vector<u8> b(a.size(), 1);
+  BitmapRec bitmapA{a.data(), w - 1, h - 1};
+  BitmapRec bitmapB{b.data(), w - 1, h - 1};
+  ViewportRec viewA{&bitmapA, 0, 0, w - 1, h - 1};
+  ViewportRec viewB{&bitmapB, 0, 0, w - 1, h - 1};
+  EXPECT_EQ(BlitShape(&viewA, file.data(), frame, originX, originY), kVfxDone);
+  EXPECT_EQ(BlitShape(&viewB, file.data(), frame, originX, originY), kVfxDone);
+  for (i32 y = 0; y < h; ++y)
+    for (i32 x = 0; x < w; ++x)
+      if (a[y * w + x] == b[y * w + x]) out.Plot(x, y, a[y * w + x]);
+  return out;
 }
 
 bool SamePixels(const Canvas& a, const Canvas& b) {
@@ -116,21 +83,24 @@ std::vector<ShapeCase> Cases() {
   return cases;
 }
 
-TEST(ShapeFileTest, EveryFrameDecodesToItsPicture) {
+TEST(ShapeFileTest, EveryFrameDrawsItsPictureThroughTheProgramsBlitter) {
   std::vector<Frame> frames;
   const std::vector<ShapeCase> cases = Cases();
   for (const ShapeCase& c : cases) frames.push_back({c.image, c.originX, c.originY});
   const std::vector<u8> file = datakit::WriteShapeFile(frames);
-  ASSERT_EQ(ReadU32(file, 4), cases.size());
+  ASSERT_TRUE(IsShapeFileValidYN(file.data(), static_cast<u32>(file.size())));
+  ASSERT_EQ(GetShapeCount(file.data()), cases.size());
   for (u32 i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].name);
-    const auto d = DecodeFrame(file, i);
-    ASSERT_TRUE(d.has_value());
     const Canvas& image = cases[i].image;
-    EXPECT_EQ(d->size, static_cast<u32>(image.Width()) << 16 | static_cast<u32>(image.Height()));
-    EXPECT_EQ(d->x0, -cases[i].originX);
-    EXPECT_EQ(d->y0, -cases[i].originY);
-    EXPECT_TRUE(SamePixels(d->image, image));
+    const i32 frame = static_cast<i32>(i);
+    const u32 size = static_cast<u32>(image.Width()) << 16 | static_cast<u32>(image.Height());
+    EXPECT_EQ(GetShapeFrameSize(file.data(), frame), size);
+    EXPECT_EQ(GetShapeSize(file.data(), frame), size);
+    EXPECT_EQ(GetShapeOrigin(file.data(), frame),
+              static_cast<u32>(-cases[i].originX) << 16 | (static_cast<u32>(-cases[i].originY) & 0xFFFF));
+    const Canvas drawn = DrawThroughEngine(file, frame, image.Width(), image.Height(), cases[i].originX, cases[i].originY);
+    EXPECT_TRUE(SamePixels(drawn, image));
   }
 }
 
