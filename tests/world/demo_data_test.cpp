@@ -1,0 +1,94 @@
+// The world's demo data, read back through the program's own loaders.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/texts.h"
+#include "engine/vfx.h"
+#include "engine/vlxsys.h"
+#include "kit.h"
+#include "world/mapfile.h"
+#include "world/turn.h"
+#include "world_fixture.h"
+
+namespace {
+
+class WorldDemoData : public WorldFolderTest {
+ protected:
+  void SetUp() override {
+    WorldFolderTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(datakit::WriteFolder(datakit::BuildKit(), root_.string(), &error)) << error;
+    ASSERT_TRUE(InitVlx(&VlxReadFile, &VlxFreeFile));
+    LoadTextResources();
+  }
+  void TearDown() override {
+    CloseVlx();
+    WorldFolderTest::TearDown();
+  }
+};
+
+TEST_F(WorldDemoData, MapsLoadWithTheirNamesAndTileSetsInEveryVariant) {
+  struct Expected {
+    const char* path;
+    u16 width, height;
+  };
+  for (const Expected& map : {Expected{"C:\\MAPS\\isles.map", 12, 10}, Expected{"C:\\MAPS\\straits.map", 30, 24}}) {
+    ASSERT_EQ(LoadMapFile(map.path), 1) << map.path;
+    EXPECT_EQ(gMap.width, map.width);
+    EXPECT_EQ(gMap.height, map.height);
+    EXPECT_GT(gPlaceNameCount, 4u);
+    u32 cities = 0, ports = 0, airfields = 0, sea = 0;
+    for (u32 i = 0; i < u32{gMap.width} * gMap.height; ++i) {
+      const HexRec& hex = gMap.hexes[i];
+      cities += hex.terrain == kTerrainCity ? 1 : 0;
+      ports += hex.terrain == kTerrainPort ? 1 : 0;
+      airfields += hex.terrain == kTerrainAirfield ? 1 : 0;
+      sea += IsWaterTerrainYN(hex.terrain) ? 1 : 0;
+      if (hex.terrain == kTerrainCity) {
+        EXPECT_GT(hex.victoryValue, 0);
+        ASSERT_NE(GetPlaceName(hex.name), nullptr);
+        EXPECT_GT(std::strlen(GetPlaceName(hex.name)), 0u);
+      }
+    }
+    EXPECT_GE(cities, 2u);
+    EXPECT_GE(ports, 2u);
+    EXPECT_GE(airfields, 2u);
+    EXPECT_GT(sea, 20u);
+  }
+
+  std::vector<u8> bigBuffer(kBigFatBufferSize);
+  gBigFatBuffer = bigBuffer.data();
+  InitTileShpBuffers();
+  for (u32 sun : {1u, 0u}) {
+    for (u32 ground : {kGroundDry, kGroundMud, kGroundFrozen}) {
+      gSunOutYN = sun;
+      gGroundCondition = ground;
+      LoadMapTileSets();
+      ASSERT_EQ(gTileFilesLoaded, 2);
+      EXPECT_EQ(gTileSets[0].tacticalIndex, 0u);
+      EXPECT_EQ(gTileSets[9].tacticalIndex, 1u);
+      EXPECT_EQ(gTileSets[9].tacticalCount, u32{kTerrainCount});
+      EXPECT_EQ(GetShapeCount(gTileBuffers[1].strategic), u32{kTerrainCount});
+    }
+  }
+  gBigFatBuffer = nullptr;
+}
+
+TEST_F(WorldDemoData, WeatherAndAmmunitionArtFitTheirBuffers) {
+  constexpr u32 kWeatherBuffer = 50000, kAmpBuffer = 100000;
+  for (const char* name : {"WTHRCLR.SHP", "WTHRMUD.SHP", "WTHRRAIN.SHP", "WTHRSNOW.SHP"}) {
+    const i32 size = VlxGetFileSize(name);
+    EXPECT_GT(size, 0) << name;
+    EXPECT_LE(size, static_cast<i32>(kWeatherBuffer)) << name;
+  }
+  for (u32 n = 1; n <= 20; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "AMP%02u.SHP", n);
+    const i32 size = VlxGetFileSize(name);
+    EXPECT_GT(size, 0) << name;
+    EXPECT_LE(size, static_cast<i32>(kAmpBuffer)) << name;
+  }
+}
+
+}  // namespace
