@@ -3,8 +3,17 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/equip.h"
+#include "engine/gametimers.h"
 #include "engine/init.h"
+#include "engine/prefs.h"
+#include "engine/texts.h"
+#include "frontend/campaign.h"
 #include "platform/files.h"
+#include "world/equipavail.h"
+#include "world/scenario.h"
+#include "world/turn.h"
+#include "world/units.h"
 
 namespace {
 
@@ -16,6 +25,8 @@ constexpr i8 kCursorHotY = -26;
 constexpr u8 kPlayerGroupColours[] = {65, 64, 63, 62, 66};
 constexpr u32 kStageOneAt[] = {3, 4};  // for player 0, for the others
 constexpr u32 kStageTwoAt = 7;
+constexpr u32 kScenarioNotPlayed = 3;
+constexpr u32 kTransportPlayers = 3;
 
 constexpr bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -72,4 +83,41 @@ bool HasEnoughDiskSpaceYN() {
 u32 CampaignStageOf(u32 played, u32 player) {
   if (played < kStageOneAt[player == 0 ? 0 : 1]) return 0;
   return played < kStageTwoAt ? 1 : 2;
+}
+
+u32 GetCampaignProgress() {
+  if (!IsGameModeYN(kModeCampaign)) return 0;
+  u32 played = 0;
+  for (const CampaignScenarioRec& s : gCampaignScenarios) {
+    if (s.result != kScenarioNotPlayed) ++played;
+  }
+  return CampaignStageOf(played, gCurrentPlayer);
+}
+
+void SetDefaultUnitName(u32 slot, u32 player) {
+  UnitRec* unit = GetUnit(slot, player);
+  if (unit == nullptr) return;
+  const u8 n = static_cast<u8>(slot + 1);
+  const u32 entry = OrdinalSuffixEntry(n);
+  const char* suffix = entry < kTempTextCapacity ? gTempText[entry] : "";
+  const char* equipName = unit->equip < gEquipCount ? gEquipment[unit->equip].name : "";
+  FormDefaultUnitName(unit->name, sizeof unit->name, n, suffix, equipName);
+}
+
+bool IsPlayerInGameYN(u32 player) {
+  if (player >= kPlayerCount) return false;
+  return gPlayers[player].state == kPlayerActive || gPlayers[player].state == kPlayerDormant;
+}
+
+void PickDefaultTransports() {
+  for (u32 player = 0; player < kTransportPlayers; ++player) {
+    gScenario.seaTransportEquip[player] = static_cast<u16>(FindFirstBuyableEquip(player, kClassSeaTransport));
+    gScenario.airTransportEquip[player] = static_cast<u16>(FindFirstBuyableEquip(player, kClassAirTransport));
+  }
+}
+
+void StopGameScreenAnimations() {
+  if (gFuelBoxAnimOn == 0) return;
+  gFuelBoxAnimOn = 0;
+  gWeatherBoxAnimOn = 0;
 }

@@ -38,3 +38,15 @@ bool HasEnoughDiskSpaceYN();
 
 // The campaign stage 0..2 of a player after `played` scenarios of the campaign.
 u32 CampaignStageOf(u32 played, u32 player);
+// 0 outside a campaign; else the stage of gCurrentPlayer by the campaign's played scenarios.
+u32 GetCampaignProgress();
+
+// Writes the default name "<slot + 1><ordinal> <equipment name>" into the unit's name.
+void SetDefaultUnitName(u32 slot, u32 player);
+// True when the player is active or dormant.
+bool IsPlayerInGameYN(u32 player);
+// Players 0..2 get the first sea (class 19) and air (class 18) transport they may buy;
+// 0xFFFF when there is none.
+void PickDefaultTransports();
+// Stops the game screen's fuel-box and weather-box animations.
+void StopGameScreenAnimations();

@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "engine/equip.h"
+#include "engine/gametimers.h"
+#include "engine/prefs.h"
+#include "engine/texts.h"
 #include "engine/tools.h"
+#include "frontend/campaign.h"
+#include "world/scenario.h"
+#include "world/turn.h"
+#include "world/units.h"
 
 namespace {
 
@@ -68,6 +77,90 @@ TEST(ToolsTest, CampaignStages) {
   const Case cases[] = {{0, 0, 0}, {2, 0, 0}, {3, 0, 1}, {3, 1, 0}, {4, 1, 1},
                         {6, 0, 1}, {7, 0, 2}, {7, 2, 2}, {50, 1, 2}};
   for (const Case& c : cases) EXPECT_EQ(CampaignStageOf(c.played, c.player), c.stage) << c.played << "/" << c.player;
+}
+
+// The ordinal texts and one piece of equipment, for the services that read the tables.
+class ToolsTablesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (u32 i = 0; i < 4; ++i) saved_[i] = gTempText[262 + i];
+    gTempText[262] = const_cast<char*>("th");
+    gTempText[263] = const_cast<char*>("st");
+    gTempText[264] = const_cast<char*>("nd");
+    gTempText[265] = const_cast<char*>("rd");
+    std::memset(static_cast<EquipDataRec*>(&gEquipment[0]), 0, sizeof(EquipDataRec));
+    gEquipment[0].name = const_cast<char*>("Tiger");
+    gEquipCount = 1;
+  }
+  void TearDown() override {
+    for (u32 i = 0; i < 4; ++i) gTempText[262 + i] = saved_[i];
+    gEquipment[0].name = nullptr;
+    gEquipCount = 0;
+    std::memset(gUnits, 0, sizeof gUnits);
+  }
+  char* saved_[4];
+};
+
+TEST_F(ToolsTablesTest, DefaultUnitNamesTakeTheOrdinalOfTheSlot) {
+  const struct {
+    u32 slot;
+    const char* name;
+  } cases[] = {{0, "1st Tiger"}, {1, "2nd Tiger"}, {2, "3rd Tiger"}, {10, "11th Tiger"},
+               {11, "12th Tiger"}, {12, "13th Tiger"}, {20, "21st Tiger"}, {199, "200th Tiger"}};
+  for (const auto& c : cases) {
+    gUnits[c.slot][1].equip = 0;
+    SetDefaultUnitName(c.slot, 1);
+    EXPECT_STREQ(gUnits[c.slot][1].name, c.name);
+  }
+}
+
+TEST_F(ToolsTablesTest, CampaignProgressCountsPlayedScenariosOnlyInACampaign) {
+  for (CampaignScenarioRec& s : gCampaignScenarios) s.result = 3;
+  for (u32 i = 0; i < 3; ++i) gCampaignScenarios[i].result = i;
+  SetGameMode(kModeScenarioGame);
+  gCurrentPlayer = 0;
+  EXPECT_EQ(GetCampaignProgress(), 0u);
+  SetGameMode(kModeCampaign);
+  EXPECT_EQ(GetCampaignProgress(), 1u);
+  gCurrentPlayer = 1;
+  EXPECT_EQ(GetCampaignProgress(), 0u);
+  for (CampaignScenarioRec& s : gCampaignScenarios) s.result = 3;
+}
+
+TEST_F(ToolsTablesTest, DefaultTransportsForTheFirstThreePlayers) {
+  std::memset(&gScenario, 0, sizeof gScenario);
+  gScenario.year = 40;
+  gEquipment[0].unitClass = 19;
+  gEquipment[0].prestigeMultiple = 5;
+  gEquipment[0].endYear = 50;
+  gEquipment[0].nations = 1u << 2;
+  gScenario.nationCount[1] = 1;
+  gScenario.nations[0][1] = 2;
+  gScenario.airTransportEquip[3] = 77;
+  PickDefaultTransports();
+  EXPECT_EQ(gScenario.seaTransportEquip[1], 0);
+  EXPECT_EQ(gScenario.airTransportEquip[1], 0xFFFF);
+  EXPECT_EQ(gScenario.seaTransportEquip[0], 0xFFFF);
+  EXPECT_EQ(gScenario.airTransportEquip[3], 77) << "players 3..5 are left alone";
+}
+
+TEST(ToolsTest, PlayersInGameAndTheGameScreenAnimations) {
+  const u8 states[] = {kPlayerAbsent, kPlayerActive, kPlayerDormant, kPlayerEliminated};
+  const bool inGame[] = {false, true, true, false};
+  for (u32 i = 0; i < 4; ++i) {
+    gPlayers[0].state = states[i];
+    EXPECT_EQ(IsPlayerInGameYN(0), inGame[i]);
+  }
+  gPlayers[0].state = 0;
+  EXPECT_FALSE(IsPlayerInGameYN(6));
+  gFuelBoxAnimOn = 0;
+  gWeatherBoxAnimOn = 1;
+  StopGameScreenAnimations();
+  EXPECT_EQ(gWeatherBoxAnimOn, 1) << "only a running fuel box stops both";
+  gFuelBoxAnimOn = 1;
+  StopGameScreenAnimations();
+  EXPECT_EQ(gFuelBoxAnimOn, 0);
+  EXPECT_EQ(gWeatherBoxAnimOn, 0);
 }
 
 }  // namespace

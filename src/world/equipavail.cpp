@@ -1,0 +1,57 @@
+#include "world/equipavail.h"
+
+#include <cstring>
+
+#include "engine/equip.h"
+#include "engine/prefs.h"
+#include "frontend/campaign.h"
+#include "world/scenario.h"
+#include "world/turn.h"
+#include "world/units.h"
+
+namespace {
+
+constexpr const char* kDeletedName = "I'm dead";
+
+bool IsDeletedYN(const EquipRec& e) { return e.name != nullptr && std::strcmp(e.name, kDeletedName) == 0; }
+
+bool HasSpecialYN(const EquipRec& e, u8 special) {
+  for (u8 s : e.specials) {
+    if (s == special) return true;
+  }
+  return false;
+}
+
+// True when (year, month) is not after (limitYear, limitMonth).
+bool NotAfterYN(u8 year, u8 month, u8 limitYear, u8 limitMonth) {
+  return year < limitYear || (year == limitYear && month <= limitMonth);
+}
+
+}  // namespace
+
+u16 GetEquipPurchaseCost(u32 equip, u32 nation, u32 unitClass) {
+  if (equip >= gEquipCount || equip >= kEquipCapacity) return 0;
+  const EquipRec& e = gEquipment[equip];
+  if (IsDeletedYN(e)) return 0;
+  if (HasSpecialYN(e, kSpecialEditorOnly) && !IsGameModeYN(kModeScenarioEditor)) return 0;
+  if (unitClass != kAnyClass && e.unitClass != unitClass) return 0;
+  if (nation != kAnyNation && (nation >= kAnyNation || !IsBitSetYN(e.nations, nation))) return 0;
+  if (e.endYear <= gScenario.year) return 0;
+  if (NotAfterYN(e.year, e.month, gScenario.year, gScenario.month)) return e.prestigeMultiple;
+  // A prototype: only the campaign side, after a major victory, up to the bonus date.
+  const bool early = gMajorVictoryYN != 0 && NotAfterYN(e.year, e.month, gScenario.bonusYear, gScenario.bonusMonth) &&
+                     gCurrentPlayer == gCampaignSide;
+  return early ? static_cast<u16>(2 * e.prestigeMultiple) : 0;
+}
+
+i32 FindFirstBuyableEquip(u32 player, u32 unitClass) {
+  if (player >= kPlayerCount) return -1;
+  const u32 nations = gScenario.nationCount[player] < kMaxNationsPerPlayer ? gScenario.nationCount[player]
+                                                                           : kMaxNationsPerPlayer;
+  for (u32 equip = 0; equip < gEquipCount && equip < kEquipCapacity; ++equip) {
+    for (u32 k = 0; k < nations; ++k) {
+      if (GetEquipPurchaseCost(equip, gScenario.nations[k][player], unitClass) != 0) return static_cast<i32>(equip);
+    }
+  }
+  return -1;
+}
