@@ -116,6 +116,7 @@ TEST(KitManifestTest, EveryFileHasOnePlaceAndAnArchiveNameThatFits) {
   }
   const std::string report = datakit::ManifestReport(kit);
   for (const datakit::FileEntry& file : kit.Files()) EXPECT_NE(report.find(file.path), std::string::npos);
+  EXPECT_NE(report.find("DATA\\EXT.IDX"), std::string::npos) << "the indexes are listed too";
 }
 
 TEST(KitManifestTest, ArchiveNamesFollowTheIndexRules) {

@@ -91,8 +91,9 @@ const FileEntry* Kit::Find(const std::string& path) const {
 }
 
 std::string ManifestReport(const Kit& kit) {
+  const std::vector<FileEntry> all = FilesWithArchives(kit);
   std::vector<const FileEntry*> files;
-  for (const FileEntry& file : kit.Files()) files.push_back(&file);
+  for (const FileEntry& file : all) files.push_back(&file);
   std::sort(files.begin(), files.end(), [](const FileEntry* a, const FileEntry* b) { return Lower(a->path) < Lower(b->path); });
   std::string report;
   for (const FileEntry* file : files) {

@@ -43,7 +43,8 @@ struct Registrar {
 // Runs every registered producer into a fresh kit.
 Kit BuildKit();
 
-// The manifest: one line per file with its placement, path and what loads it.
+// The manifest: one line per file (the archives and their indexes too) with its placement, size,
+// path and what loads it.
 std::string ManifestReport(const Kit& kit);
 
 // The name a file is found by inside the archives: the base name before the first '.', cut to 8
