@@ -6,7 +6,9 @@
 
 #include "engine/debuglog.h"
 #include "engine/heap.h"
+#include "engine/equip.h"
 #include "engine/prefs.h"
+#include "engine/resources.h"
 #include "engine/texts.h"
 #include "engine/vlxsys.h"
 #include "engine/winmain.h"
@@ -241,6 +243,13 @@ int InitGame(void* /*instance*/, int /*showCommand*/) {
   DebugPrint("Before initvars\n");
   InitVars();
 
+  DebugPrint("Before loadgraphic resources.\n");
+  LoadGraphicResources();
+  DebugPrint("Graphic resources initialized...\n");
+
+  DebugPrint("Before load data resources\n");
+  LoadDataResources();
+
   DebugPrint("Before inittileshpbuffers\n");
   InitTileShpBuffers();
   DebugPrint("Heap used :%lu (left:%lu)\n", static_cast<unsigned long>(MemUsed()),
@@ -259,6 +268,7 @@ void ShutDownGame() {
   CloseDrawMutexes();
   WritePrefs();
   FreeIfSet(gBigFatBuffer);
+  FreeGraphicResources();
   FreeMenuButtonShapes();
   ShutDownHeap();
   DebugPrint("Heap de-initialized.\n");

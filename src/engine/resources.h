@@ -62,7 +62,6 @@ extern u8* gScoreShapes;
 extern u8* gYesNoShp;
 extern u8* gExperienceStarShapes;
 extern u8* gStackingShapes;
-extern u32 gStackingShapeCount;  // frames of gStackingShapes, for the drawers' bounds check
 extern u8* gGlossaryShapes;
 extern u8* gStratInfoShapes;
 extern u8* gStratInfoShapesDim;  // strtdim.shp, else a second copy of strticon.shp
@@ -79,3 +78,20 @@ extern u8* gInfoScreenShapes;
 // Loaded on first use (system heap, a block of the file's size).
 extern u8* gBattleGenShapes;
 extern u8* gPurchaseShapes;
+
+// Start-up: takes the work buffers and the 33 menu-button buffers, then loads every shape table
+// above in a fixed order. A missing (or malformed) file is a fatal error with that file's message.
+void LoadGraphicResources();
+
+// Loads batlscrn.shp or purchase.shp once, when the archive holds it; a failed read is fatal.
+// (The screens they serve are defined by their own modules.)
+void LoadBattleGenShapes();
+void LoadPurchaseShapes();
+
+// Shut-down: returns the system-heap buffers and forgets every table (the program heap goes
+// with the heap itself).
+void FreeGraphicResources();
+
+// A stacking marker frame that the loaded stacking.shp holds; a short file is only logged at
+// start-up, so its drawers check with this.
+bool IsStackingFrameYN(u32 frame);

@@ -1,0 +1,366 @@
+// The shape files start-up loads and keeps (the graphic resources, the mouse cursors) and the
+// command-centre art of the game screen, in plain art drawn in code: panels, labelled buttons in
+// their up and pressed looks, unit silhouettes by class, national emblems, digits and markers.
+//
+// Each file has at least as many frames as the screens that draw it use; a frame's origin is
+// its top-left pixel unless the program draws it around a hot spot.
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+#include "kit.h"
+#include "palette.h"
+#include "shapefile.h"
+
+namespace datakit {
+namespace {
+
+constexpr i32 kScreenW = 640;
+constexpr i32 kScreenH = 480;
+constexpr u32 kUnitIconCount = 40;  // two icons per class; the demo equipment uses them all
+constexpr u32 kNationCount = 31;
+constexpr u32 kStackingFrames = 88;
+constexpr u32 kDigitFrames = 20;     // frame = strength - 1
+constexpr u32 kMenuButtonCount = 33;
+constexpr u32 kMenuButtonFrames = 4;  // an animated button's frames; the last one shows "on"
+
+Frame At(Canvas image, i32 originX = 0, i32 originY = 0) { return Frame{std::move(image), originX, originY}; }
+
+Canvas PanelOf(i32 w, i32 h, const std::string& title) {
+  Canvas c(w, h);
+  c.Panel(0, 0, w, h);
+  if (!title.empty() && h >= 14) c.TextCentred(0, 2, w, 12, title, pal::kText);
+  return c;
+}
+
+Canvas ButtonOf(i32 w, i32 h, const std::string& label, ButtonState state) {
+  Canvas c(w, h);
+  c.Button(0, 0, w, h, label, state);
+  return c;
+}
+
+// A file of one panel (frame 0) and a run of small labelled buttons after it.
+std::vector<u8> PanelFile(i32 w, i32 h, const std::string& title, u32 frames, i32 bw = 40, i32 bh = 20) {
+  std::vector<Frame> out;
+  out.push_back(At(PanelOf(w, h, title)));
+  for (u32 i = 1; i < frames; ++i)
+    out.push_back(At(ButtonOf(bw, bh, std::to_string(i), i % 2 == 0 ? ButtonState::Pressed : ButtonState::Up)));
+  return WriteShapeFile(out);
+}
+
+// ---- buttons.shp ----
+
+// What the screens draw of buttons.shp: 31 up and 30 pressed for standard buttons, 45/44 Yes,
+// 55/54 No, 17 and 68..70 the hot-text panels, 36..42 and 58/60 the scroll arrows, 67 the
+// submerged mark, 71 the no-action mark, 0..4 the owner markers.
+std::vector<u8> ButtonShapes() {
+  std::vector<Frame> out;
+  for (u32 i = 0; i < 72; ++i) out.push_back(At(ButtonOf(24, 16, std::to_string(i), ButtonState::Up)));
+  const u8 markers[] = {pal::SideColour(pal::kSideAxis, 3), pal::SideColour(pal::kSideAllied, 3),
+                        pal::SideColour(pal::kSideRed, 3), pal::SideColour(pal::kSideGreen, 3),
+                        pal::SideColour(pal::kSideNeutral, 3)};
+  for (u32 i = 0; i < 5; ++i) {
+    Canvas marker(10, 6, markers[i]);
+    marker.Rect(0, 0, 10, 6, pal::kBlack);
+    out[i] = At(marker);
+  }
+  auto hotPanel = [] {
+    Canvas panel(200, 12, pal::kSteel + 4);
+    panel.Rect(0, 0, 200, 12, pal::kGolds + 8);
+    return panel;
+  };
+  out[17] = At(hotPanel());
+  for (u32 i : {68u, 69u, 70u}) out[i] = At(hotPanel());
+  out[31] = At(ButtonOf(39, 29, "OK", ButtonState::Up));
+  out[30] = At(ButtonOf(39, 29, "OK", ButtonState::Pressed));
+  out[45] = At(ButtonOf(39, 29, "Yes", ButtonState::Up));
+  out[44] = At(ButtonOf(39, 29, "Yes", ButtonState::Pressed));
+  out[55] = At(ButtonOf(39, 29, "No", ButtonState::Up));
+  out[54] = At(ButtonOf(39, 29, "No", ButtonState::Pressed));
+  for (u32 i : {36u, 37u, 40u, 41u, 58u, 59u}) out[i] = At(ButtonOf(18, 14, "^", ButtonState::Up));
+  for (u32 i : {38u, 39u, 42u, 43u, 60u, 61u}) out[i] = At(ButtonOf(18, 14, "v", ButtonState::Up));
+  Canvas submerged(12, 6, pal::kSea + 4);
+  out[67] = At(submerged);
+  Canvas done(8, 8);
+  done.Line(0, 0, 7, 7, pal::kRed);
+  done.Line(7, 0, 0, 7, pal::kRed);
+  out[71] = At(done);
+  return WriteShapeFile(out);
+}
+
+// ---- unit icons ----
+
+// A unit silhouette of its class, facing right, in a side's colours (variant 0 axis, 1 allied).
+Canvas UnitIcon(u32 unitClass, u32 variant) {
+  constexpr i32 kW = 44, kH = 30;
+  Canvas c(kW, kH);
+  const u8 body = variant == 0 ? pal::SideColour(pal::kSideAxis, 3) : pal::SideColour(pal::kSideAllied, 3);
+  const u8 dark = variant == 0 ? pal::SideColour(pal::kSideAxis, 1) : pal::SideColour(pal::kSideAllied, 1);
+  if (unitClass <= 8) {  // land: hull, wheels or tracks, gun
+    c.FillRect(6, 12, 32, 10, body);
+    c.FillRect(4, 22, 36, 4, dark);
+    if (unitClass == 0 || unitClass == 8) {
+      c.FillRect(10, 4, 6, 18, body);
+      c.FillRect(24, 4, 6, 18, body);
+    }
+    if (unitClass != 0 && unitClass != 8) c.FillRect(14, 6, 14, 6, body);
+    if (unitClass >= 3 && unitClass <= 6) c.Line(28, 8, 42, 2 + static_cast<i32>(unitClass), dark);
+    if (unitClass == 7) c.FillRect(4, 4, 36, 8, dark);
+  } else if (unitClass <= 14 || unitClass == 19) {  // ships
+    const Point hull[] = {{2, 16}, {42, 16}, {36, 24}, {8, 24}};
+    c.FillPolygon(hull, body);
+    c.FillRect(16, 10, 10 + static_cast<i32>(unitClass % 5) * 2, 6, dark);
+    if (unitClass == 11) c.FillRect(4, 13, 36, 3, dark);
+    if (unitClass == 14) c.EraseRect(0, 0, kW, 14);
+  } else {  // aircraft
+    c.FillRect(6, 13, 32, 4, body);
+    c.FillRect(18, 4, 6, 22, body);
+    c.FillRect(6, 10, 4, 10, dark);
+    if (unitClass >= 16) c.FillRect(26, 11, 6, 8, dark);
+  }
+  c.Rect(0, 0, kW, kH, variant == 0 ? pal::kBlack : pal::kDarkGrey);
+  return c;
+}
+
+std::vector<u8> UnitIconShapes() {
+  std::vector<Frame> out;
+  for (u32 frame = 0; frame < kUnitIconCount; ++frame) out.push_back(At(UnitIcon(frame / 2, frame % 2)));
+  return WriteShapeFile(out);
+}
+
+// ---- flags ----
+
+// A nation's emblem: two bands and a disc, in colours picked from the nation's number.
+Canvas Emblem(u32 nation, i32 w, i32 h) {
+  constexpr u8 kColours[] = {pal::kFlagRed,  pal::kFlagBlue,   pal::kFlagGreen, pal::kFlagYellow, pal::kFlagWhite,
+                             pal::kFlagNavy, pal::kFlagOrange, pal::kFlagBlack, pal::kFlagSky,    pal::kFlagMaroon,
+                             pal::kFlagTeal, pal::kFlagPurple, pal::kFlagGold};
+  constexpr u32 kCount = sizeof kColours;
+  Canvas c(w, h, kColours[nation % kCount]);
+  c.FillRect(0, h / 2, w, h - h / 2, kColours[(nation * 5 + 3) % kCount]);
+  c.FillCircle(w / 2, h / 2, h / 4, kColours[(nation * 7 + 1) % kCount]);
+  if (nation == 14) {  // the main nations get plain emblems that are easy to tell apart
+    c.Fill(pal::kFlagWhite);
+    c.FillCircle(w / 2, h / 2, h / 3, pal::kFlagRed);
+  } else if (nation == 28) {
+    c.Fill(pal::kFlagWhite);
+    c.FillRect(0, 0, w / 2, h / 2, pal::kFlagNavy);
+    for (i32 y = 1; y < h; y += 3) c.FillRect(w / 2, y, w - w / 2, 1, pal::kFlagRed);
+  } else if (nation == 23) {
+    c.Fill(pal::kFlagRed);
+    c.FillRect(2, 2, 4, 4, pal::kFlagYellow);
+  }
+  c.Rect(0, 0, w, h, pal::kBlack);
+  return c;
+}
+
+std::vector<u8> FlagShapes(i32 w, i32 h) {
+  std::vector<Frame> out;
+  for (u32 nation = 0; nation < kNationCount + 1; ++nation) out.push_back(At(Emblem(nation, w, h)));
+  return WriteShapeFile(out);
+}
+
+// ---- digits, markers, strategic squares ----
+
+std::vector<u8> StrengthDigits(u8 face, u8 ink) {
+  std::vector<Frame> out;
+  for (u32 strength = 1; strength <= kDigitFrames; ++strength) {
+    const std::string text = std::to_string(strength);
+    Canvas c(TextWidth(text) + 4, 10, face);
+    c.Text(2, 0, text, ink);
+    out.push_back(At(c));
+  }
+  return WriteShapeFile(out);
+}
+
+std::vector<u8> StackingShapes() {
+  std::vector<Frame> out;
+  for (u32 frame = 0; frame < kStackingFrames; ++frame) {
+    const u8 colour = pal::SideColour(static_cast<u8>(frame % pal::kSideGroups), static_cast<u8>(1 + frame / 22));
+    Canvas c(10, 6, colour);
+    c.Rect(0, 0, 10, 6, pal::kBlack);
+    out.push_back(At(c));
+  }
+  return WriteShapeFile(out);
+}
+
+std::vector<u8> StrategicSquares(bool dim) {
+  std::vector<Frame> out;
+  for (u32 frame = 0; frame < 10; ++frame) {
+    const u8 shade = static_cast<u8>(dim ? 1 : 4);
+    Canvas c(6, 6, pal::SideColour(static_cast<u8>(frame % pal::kSideGroups), shade));
+    if (frame < 4) c.Rect(0, 0, 6, 6, pal::kGolds + 8);
+    out.push_back(At(c));
+  }
+  return WriteShapeFile(out);
+}
+
+std::vector<u8> HexSideShapes() {
+  std::vector<Frame> out;
+  for (u32 frame = 0; frame < 18; ++frame) {
+    Canvas c(60, 50);
+    const Point hex[] = {{15, 0}, {44, 0}, {59, 24}, {44, 49}, {15, 49}, {0, 24}};
+    const u8 colour = frame == 1 ? pal::kGolds + 8 : frame == 10 ? pal::kNight + 2 : pal::kGreys + 6;
+    if (frame == 10) {
+      for (i32 y = 0; y < 50; y += 2)
+        for (i32 x = (y / 2) % 2; x < 60; x += 2) c.Plot(x, y, colour);
+    } else {
+      c.Polygon(hex, colour);
+    }
+    out.push_back(At(c));
+  }
+  return WriteShapeFile(out);
+}
+
+// ---- mouse cursors ----
+
+// Frames 0, 4 and 5 point with their top-left pixel; the others are drawn 21 pixels left and
+// 26 up of the mouse, so their origins put their centres under it.
+std::vector<u8> MouseShapes() {
+  std::vector<Frame> out;
+  for (u32 frame = 0; frame < 8; ++frame) {
+    Canvas c(24, 24);
+    if (frame == 0 || frame == 4 || frame == 5) {
+      const Point arrow[] = {{0, 0}, {0, 16}, {4, 12}, {8, 20}, {11, 19}, {7, 11}, {13, 11}};
+      c.FillPolygon(arrow, frame == 5 ? pal::kGolds + 8 : pal::kWhite);
+      c.Polygon(arrow, pal::kBlack);
+      out.push_back(At(c));
+      continue;
+    }
+    if (frame == 7) {  // the wait cursor: an hourglass
+      const Point top[] = {{4, 2}, {19, 2}, {12, 11}};
+      const Point bottom[] = {{12, 12}, {19, 21}, {4, 21}};
+      c.FillPolygon(top, pal::kSand + 10);
+      c.FillPolygon(bottom, pal::kSand + 10);
+      c.Rect(3, 1, 18, 2, pal::kBlack);
+      c.Rect(3, 21, 18, 2, pal::kBlack);
+    } else {  // target, move, deploy and forbidden marks around the centre
+      c.Circle(12, 12, 9, frame == 3 ? pal::kRed : pal::kWhite);
+      c.Line(12, 0, 12, 23, pal::kBlack);
+      c.Line(0, 12, 23, 12, pal::kBlack);
+      if (frame == 3) c.Line(5, 5, 18, 18, pal::kRed);
+    }
+    out.push_back(At(c, -(21 - 12), -(26 - 12)));
+  }
+  return WriteShapeFile(out);
+}
+
+// ---- the command centre ----
+
+std::vector<u8> BorderShapes(char light, char stage, char side) {
+  const u8 face = light == 'L' ? pal::kSteel + 8 : pal::kSteel + 3;
+  std::vector<Frame> out;
+  for (i32 i = 0; i < 4; ++i) {
+    Canvas bar(i < 2 ? 64 : kScreenW, i < 2 ? kScreenH : 16, face);
+    bar.Bevel(0, 0, bar.Width(), bar.Height(), true);
+    if (i == 0) bar.TextCentred(0, 4, 64, 12, std::string(1, side) + std::string(1, stage), pal::kText);
+    out.push_back(At(bar));
+  }
+  return WriteShapeFile(out);
+}
+
+std::vector<u8> MenuButtonShapes(char light, char side, u32 number) {
+  std::vector<Frame> out;
+  const u8 lamp = side == 'J' ? pal::SideColour(pal::kSideAxis, 4) : pal::SideColour(pal::kSideAllied, 4);
+  for (u32 frame = 0; frame < kMenuButtonFrames; ++frame) {
+    Canvas c(54, 30);
+    c.Button(0, 0, 54, 30, std::to_string(number), frame == 0 ? ButtonState::Up : ButtonState::Pressed);
+    if (frame > 0) c.FillRect(4, 4, 4 * static_cast<i32>(frame), 4, light == 'L' ? lamp : pal::kNight + 8);
+    out.push_back(At(c));
+  }
+  return WriteShapeFile(out);
+}
+
+struct PanelFileRec {
+  const char* name;
+  i32 w;
+  i32 h;
+  const char* title;
+  u32 frames;
+};
+
+// The screens' pictures: frame 0 the panel, then the pieces drawn on it.
+constexpr PanelFileRec kPanelFiles[] = {
+    {"joinnet.shp", 320, 240, "Join", 18},
+    {"creatnet.shp", kScreenW, kScreenH, "Create", 18},
+    {"waitroom.shp", kScreenW, kScreenH, "Waiting room", 4},
+    {"scenchs.shp", kScreenW, kScreenH, "Scenarios", 12},
+    {"loadsave.shp", kScreenW, kScreenH, "Load and save", 32},
+    {"flagbag.shp", 160, 120, "Nations", 2},
+    {"aibucket.shp", 400, 300, "Prestige", 32},
+    {"dayntscn.shp", 400, 300, "Night turns", 4},
+    {"selunit.shp", 400, 300, "Transports", 32},
+    {"setprest.shp", 300, 200, "Hex nation", 4},
+    {"indicatr.shp", 16, 16, "", 2},
+    {"plcemnt.shp", 40, 30, "", 8},
+    {"audio.shp", 360, 280, "Audio", 12},
+    {"carrier.shp", 360, 260, "Carrier deck", 32},
+    {"cmbtrslt.shp", 300, 120, "Combat", 8},
+    {"ctrlbar.shp", 80, 200, "Orders", 8},
+    {"deploy.shp", kScreenW, kScreenH, "Deploy", 24},
+    {"gotounit.shp", 600, 420, "Go to unit", 32},
+    {"fuelpump.shp", 60, 60, "", 24},
+    {"score.shp", kScreenW, kScreenH, "Score", 48},
+    {"expstars.shp", 10, 10, "", 8},
+    {"glossary.shp", kScreenW, kScreenH, "Glossary", 48},
+    {"deploy_u.shp", kScreenW, kScreenH, "Deployment", 16},
+    {"mltistrt.shp", 420, 300, "Network play", 8},
+    {"guest.shp", 300, 240, "Join a game", 4},
+    {"host.shp", 300, 240, "Host a game", 32},
+    {"mltichat.shp", kScreenW, kScreenH, "Game set-up", 48},
+    {"exmnunit.shp", 240, 260, "Unit", 4},
+    {"redblue.shp", 8, 8, "", 2},
+    {"exptloss.shp", 40, 30, "", 2},
+    {"infoscrn.shp", kScreenW, kScreenH, "Information", 8},
+};
+
+void Produce(Kit& kit) {
+  constexpr const char* kPurpose = "LoadGraphicResources";
+  kit.Add("uniticon.shp", UnitIconShapes(), Placement::Archive, "LoadGraphicResources: gUnitIconShapes");
+  kit.Add("hexsides.shp", HexSideShapes(), Placement::Archive, kPurpose);
+  kit.Add("buttons.shp", ButtonShapes(), Placement::Archive, "LoadGraphicResources: gButtonShapes");
+  kit.Add("flagssm.shp", FlagShapes(24, 16), Placement::Archive, kPurpose);
+  kit.Add("flagslg.shp", FlagShapes(30, 21), Placement::Archive, kPurpose);
+  kit.Add("stacking.shp", StackingShapes(), Placement::Archive, kPurpose);
+  kit.Add("strticon.shp", StrategicSquares(false), Placement::Archive, kPurpose);
+  kit.Add("strtdim.shp", StrategicSquares(true), Placement::Archive, kPurpose);
+  kit.Add("mouseshp.shp", MouseShapes(), Placement::Archive, "InitMouseBuffers");
+  struct DigitRec {
+    const char* name;
+    pal::SideGroup group;
+    bool light;
+  };
+  constexpr DigitRec kDigits[] = {
+      {"str_jl.shp", pal::kSideAxis, true},    {"str_jd.shp", pal::kSideAxis, false},
+      {"str_ul.shp", pal::kSideAllied, true},  {"str_ud.shp", pal::kSideAllied, false},
+      {"str_nl.shp", pal::kSideRed, true},     {"str_nd.shp", pal::kSideRed, false},
+      {"str_jl2.shp", pal::kSideAxis, true},   {"str_jd2.shp", pal::kSideAxis, false},
+      {"str_ul2.shp", pal::kSideAllied, true}, {"str_ud2.shp", pal::kSideAllied, false},
+  };
+  for (const DigitRec& d : kDigits) {
+    const u8 face = pal::SideColour(d.group, d.light ? 4 : 1);
+    kit.Add(d.name, StrengthDigits(face, d.light ? pal::kBlack : pal::kText), Placement::Archive, kPurpose);
+  }
+  for (const PanelFileRec& file : kPanelFiles)
+    kit.Add(file.name, PanelFile(file.w, file.h, file.title, file.frames), Placement::Archive, kPurpose);
+  for (char light : {'L', 'D'}) {
+    for (char side : {'J', 'U'}) {
+      for (char stage : {'C', 'B', 'W'}) {
+        const std::string name = std::string("BORD_") + light + stage + side + ".shp";
+        kit.Add(name, BorderShapes(light, stage, side), Placement::Archive, "LoadCommandCenterShapes");
+      }
+      for (u32 i = 1; i <= kMenuButtonCount; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "btn_%c%c%02u.shp", light, side, i);
+        kit.Add(name, MenuButtonShapes(light, side, i), Placement::Archive, "LoadCommandCenterShapes");
+      }
+    }
+  }
+}
+
+const Registrar kRegistrar("startup_shapes", &Produce);
+
+}  // namespace
+}  // namespace datakit
