@@ -6,6 +6,7 @@
 #include "engine/heap.h"
 #include "engine/texts.h"
 #include "screens/deploy.h"
+#include "world/equipavail.h"
 #include "world/map.h"
 #include "world/scenario.h"
 #include "world/units.h"
@@ -48,12 +49,13 @@ void SetDateAndLength() {
   gScenario.startGround = 0;
 }
 
+// A player without a buyable transport of a class gets 0xFFFF (the lookup's -1).
 void SetNamedPlayers() {
   for (u32 player = 0; player < kNamedPlayers; ++player) {
     gScenario.nations[0][player] = kDefaultMainNations[player];
     gScenario.nationCount[player] = 1;
-    gScenario.seaTransportEquip[player] = kNoEquipment;
-    gScenario.airTransportEquip[player] = kNoEquipment;
+    gScenario.seaTransportEquip[player] = static_cast<u16>(FindFirstBuyableEquip(player, kClassSeaTransport));
+    gScenario.airTransportEquip[player] = static_cast<u16>(FindFirstBuyableEquip(player, kClassAirTransport));
   }
 }
 

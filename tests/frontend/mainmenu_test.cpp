@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editors/reset.h"
+#include "engine/equip.h"
 #include "engine/heap.h"
 #include "engine/init.h"
 #include "engine/vfx.h"
@@ -93,6 +94,37 @@ TEST_F(NewScenarioDefaultsTest, StartsFromAClearedScenarioWithTheDefaultSettings
   EXPECT_EQ(gPlayers[2].state, kPlayerAbsent);
   EXPECT_EQ(gPlayers[0].stance, 1);
   EXPECT_EQ(gPlayers[1].stance, 0);
+}
+
+TEST_F(NewScenarioDefaultsTest, DefaultTransportsAreTheFirstBuyableOfTheMainNation) {
+  struct Transport {
+    u8 unitClass;
+    u8 nation;
+  };
+  // Ids 0..3; the first matching id of a nation wins.
+  constexpr Transport kTable[] = {{1, 14}, {19, 14}, {18, 28}, {19, 14}};
+  gEquipCount = std::size(kTable);
+  for (u32 id = 0; id < gEquipCount; ++id) {
+    EquipRec& e = gEquipment[id];
+    std::memset(static_cast<EquipDataRec*>(&e), 0, sizeof(EquipDataRec));
+    e.name = const_cast<char*>("Transport");
+    e.unitClass = kTable[id].unitClass;
+    e.nations = 1u << kTable[id].nation;
+    e.prestigeMultiple = 5;
+    e.year = 40;
+    e.month = 1;
+    e.endYear = 45;
+  }
+  SetNewScenarioDefaults();
+  EXPECT_EQ(gScenario.seaTransportEquip[0], 1);
+  EXPECT_EQ(gScenario.airTransportEquip[0], 0xFFFF);
+  EXPECT_EQ(gScenario.seaTransportEquip[1], 0xFFFF);
+  EXPECT_EQ(gScenario.airTransportEquip[1], 2);
+  EXPECT_EQ(gScenario.seaTransportEquip[2], 0xFFFF);
+  EXPECT_EQ(gScenario.airTransportEquip[2], 0xFFFF);
+  EXPECT_EQ(gScenario.seaTransportEquip[3], 0) << "players 3 to 5 are left cleared";
+  for (u32 id = 0; id < gEquipCount; ++id) gEquipment[id].name = nullptr;
+  gEquipCount = 0;
 }
 
 TEST_F(NewScenarioDefaultsTest, EveryUnitSlotIsEmptyWithNoEquipment) {
