@@ -14,7 +14,6 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/window.h"
-#include "screens/mapview_state.h"
 
 namespace {
 
@@ -37,6 +36,7 @@ BitmapRec gCombatAnimBitmap;
 ViewportRec gCombatAnimView;
 BitmapRec gAnimBitmaps[kAnimBufferCount];
 ViewportRec gAnimViews[kAnimBufferCount];
+u8 gFullScreenMap = 0;
 
 PaletteEntryRec gPaletteEntries[256];
 u8* gPaletteFile = nullptr;

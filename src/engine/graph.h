@@ -58,6 +58,7 @@ extern BitmapRec gCombatAnimBitmap;  // combat explosions and muzzle fire, 180 x
 extern ViewportRec gCombatAnimView;
 extern BitmapRec gAnimBitmaps[kAnimBufferCount];  // unit-move animations, 180 x 50 each
 extern ViewportRec gAnimViews[kAnimBufferCount];
+extern u8 gFullScreenMap;            // the map is shown without the side bars
 
 extern PaletteEntryRec gPaletteEntries[256];  // the current palette
 extern u8* gPaletteFile;                      // the loaded palette file, kept until the next load

@@ -10,7 +10,6 @@
 #include "engine/heap.h"
 #include "platform/files.h"
 #include "platform/window.h"
-#include "screens/mapview_state.h"
 #include "screen_fixture.h"
 
 namespace {
