@@ -1,4 +1,3 @@
 #include "screens/mapview_state.h"
 
 u32 gFogShown = 1;       // 0 while the deploy screen or an editor shows the whole map
-u8 gFullScreenMap = 0;   // follows the side-bars switch; the editors set it
