@@ -145,10 +145,10 @@ TEST(EquipmentParseTest, IconsPastTheIconCountAreReplacedAtRandom) {
   SeedRandom(77);
   std::vector<EquipDataRec> records;
   ASSERT_TRUE(ParseEquipmentFile(bytes.data(), static_cast<u32>(bytes.size()), 250, &records));
-  EXPECT_EQ(records[0].shape, first);
-  EXPECT_EQ(records[1].shape, second);
-  EXPECT_EQ(records[2].shape, 249);
-  EXPECT_EQ(records[3].shape, 0);
+  EXPECT_EQ(i32{records[0].shape}, first);
+  EXPECT_EQ(i32{records[1].shape}, second);
+  EXPECT_EQ(i32{records[2].shape}, 249);
+  EXPECT_EQ(i32{records[3].shape}, 0);
 }
 
 TEST(EquipmentParseTest, NamesLinesDropTheirCrAndMissingOnesAreEmpty) {
@@ -254,7 +254,7 @@ TEST_F(EquipFileTest, TheDemoEquipmentLoadsAndCoversEveryClassAndIcon) {
   std::vector<bool> classSeen(20), iconSeen(kDemoIcons);
   for (u32 i = 0; i < gEquipCount; ++i) {
     ASSERT_LT(gEquipment[i].unitClass, 20u);
-    ASSERT_LT(gEquipment[i].shape, kDemoIcons);
+    ASSERT_LT(u32{gEquipment[i].shape}, kDemoIcons);
     ASSERT_NE(gEquipment[i].name, nullptr);
     EXPECT_STRNE(gEquipment[i].name, "") << i;
     classSeen[gEquipment[i].unitClass] = true;

@@ -223,7 +223,7 @@ TEST_F(GraphicResourcesTest, StartUpLoadsEveryDemoFile) {
 
   EXPECT_GT(gUnitIconCount, 0u);
   ASSERT_GT(gEquipCount, 0);
-  for (u32 i = 0; i < gEquipCount; ++i) EXPECT_LT(gEquipment[i].shape, gUnitIconCount) << i;
+  for (u32 i = 0; i < gEquipCount; ++i) EXPECT_LT(u32{gEquipment[i].shape}, gUnitIconCount) << i;
   EXPECT_GE(GetShapeCount(gStackingShapes), kStackingFrameCount);
   EXPECT_GT(gHotTextPanelWidth, 0);
   EXPECT_NE(gStratInfoShapesDim, gStratInfoShapes);
