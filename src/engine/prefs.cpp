@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/graph.h"
 #include "engine/init.h"
 #include "platform/files.h"
 
@@ -165,6 +166,7 @@ void ReadPrefs() {
   for (const PrefsFieldRec& field : kPrefsFields) {
     if (field.offset + field.size > got) break;
     std::memcpy(field.global, bytes + field.offset, field.size);
+    if (field.global == &gSideBarsOn) gFullScreenMap = gSideBarsOn == 0 ? 1 : 0;
   }
   CheckAudioVolumes();
 }

@@ -1,19 +1,24 @@
 #include "engine/tools.h"
 
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "engine/equip.h"
 #include "engine/gametimers.h"
+#include "engine/graph.h"
 #include "engine/init.h"
 #include "engine/prefs.h"
 #include "engine/texts.h"
 #include "frontend/campaign.h"
+#include "platform/display.h"
 #include "platform/files.h"
 #include "world/equipavail.h"
 #include "world/scenario.h"
 #include "world/turn.h"
 #include "world/units.h"
+
+ViewportRec gClipView = {};
 
 namespace {
 
@@ -120,4 +125,34 @@ void StopGameScreenAnimations() {
   if (gFuelBoxAnimOn == 0) return;
   gFuelBoxAnimOn = 0;
   gWeatherBoxAnimOn = 0;
+}
+
+void SetMouseCursor(u32 frame) {
+  gCursorFrame = static_cast<u8>(frame);
+  const CursorHotSpotRec hot = CursorHotSpot(frame);
+  gCursorHotX = hot.x;
+  gCursorHotY = hot.y;
+  RectRec extent{};
+  if (gMouseShapes != nullptr) GetShapeRect(gMouseShapes, static_cast<i32>(frame), 0, 0, 0, &extent);
+  gCursorWidth = extent.right - extent.left;
+  gCursorHeight = extent.bottom - extent.top;
+  OffscreenToPrimary(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+}
+
+void SetClipViewport(i32 left, i32 top, i32 right, i32 bottom) { gClipView = {&gScreenBitmap, left, top, right, bottom}; }
+
+void ClearScreen() {
+  if (gScreenBitmap.pixels != nullptr) {
+    std::memset(gScreenBitmap.pixels, 0, static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
+  }
+  OffscreenToPrimary(0, 0, kScreenWidth, kScreenHeight);
+}
+
+void ReleaseDirectDraw() {
+  if (!IsDisplayOpen()) return;
+  ReleaseDisplaySurface(DisplaySurface::Offscreen);
+  ReleaseDisplaySurface(DisplaySurface::Primary);
+  ReleaseDisplaySurface(DisplaySurface::Mouse);
+  ReleaseDisplayPalette();
+  CloseDisplay();
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "engine/types.h"
+#include "engine/vfx.h"
 
 // A save needs this much room on the install drive.
 inline constexpr u64 kMinFreeDiskBytes = 500000;
@@ -50,3 +51,13 @@ bool IsPlayerInGameYN(u32 player);
 void PickDefaultTransports();
 // Stops the game screen's fuel-box and weather-box animations.
 void StopGameScreenAnimations();
+
+extern ViewportRec gClipView;  // a viewport on the off-screen frame set by SetClipViewport
+
+// Selects the cursor frame of mouseshp.shp, its hot spot and extent, and shows it.
+void SetMouseCursor(u32 frame);
+void SetClipViewport(i32 left, i32 top, i32 right, i32 bottom);
+// Blacks out the off-screen frame and the display.
+void ClearScreen();
+// Releases the display's surfaces, its palette and the display itself (shut-down).
+void ReleaseDirectDraw();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graph.h"
 #include "engine/init.h"
 #include "engine/prefs.h"
 #include "platform/files.h"
@@ -189,6 +190,26 @@ TEST_F(PrefsFileTest, ShortFileChangesOnlyTheFieldsItHolds) {
   ReadPrefs();
   EXPECT_EQ(gSoundOn, 0);
   EXPECT_EQ(gMasterVolume, 100);
+}
+
+TEST_F(PrefsFileTest, SideBarsOffMeansTheFullWidthMap) {
+  PrefsRec rec{};
+  rec.sideBarsOn = 0;
+  std::vector<u8> bytes = Image(rec);
+  bytes.resize(8);
+  WriteBytes(GamePrefs(), bytes);
+  gFullScreenMap = 0;
+  ReadPrefs();
+  EXPECT_EQ(gFullScreenMap, 1);
+  rec.sideBarsOn = 1;
+  WriteBytes(GamePrefs(), Image(rec));
+  ReadPrefs();
+  EXPECT_EQ(gFullScreenMap, 0);
+  bytes.resize(4);  // the switch is not reached: the map setting stays
+  WriteBytes(GamePrefs(), bytes);
+  gFullScreenMap = 1;
+  ReadPrefs();
+  EXPECT_EQ(gFullScreenMap, 1);
 }
 
 TEST_F(PrefsFileTest, VolumesAreClampedAfterReading) {

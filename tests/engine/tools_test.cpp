@@ -8,6 +8,7 @@
 #include "engine/prefs.h"
 #include "engine/texts.h"
 #include "engine/tools.h"
+#include "screen_fixture.h"
 #include "frontend/campaign.h"
 #include "world/scenario.h"
 #include "world/turn.h"
@@ -161,6 +162,43 @@ TEST(ToolsTest, PlayersInGameAndTheGameScreenAnimations) {
   StopGameScreenAnimations();
   EXPECT_EQ(gFuelBoxAnimOn, 0);
   EXPECT_EQ(gWeatherBoxAnimOn, 0);
+}
+
+class ToolsScreenTest : public screenfix::ScreenTest {};
+
+TEST_F(ToolsScreenTest, CursorFramesSetTheirHotSpotAndExtent) {
+  std::vector<shapefix::FrameSpec> frames;
+  for (int i = 0; i < 8; ++i) {
+    frames.push_back(shapefix::FrameFromPicture(0, 0, std::vector<std::vector<int>>(20, std::vector<int>(12, 7))));
+  }
+  std::vector<u8> shapes = shapefix::BuildShapeFile(frames);
+  gMouseShapes = shapes.data();
+  SetMouseCursor(7);
+  EXPECT_EQ(gCursorFrame, 7);
+  EXPECT_EQ(gCursorHotX, -21);
+  EXPECT_EQ(gCursorHotY, -26);
+  EXPECT_EQ(gCursorWidth, 12);
+  EXPECT_EQ(gCursorHeight, 19) << "the extent's bottom is its last row";
+  SetMouseCursor(5);
+  EXPECT_EQ(gCursorHotX, 0);
+  EXPECT_EQ(gCursorHotY, 0);
+  gMouseShapes = nullptr;
+}
+
+TEST_F(ToolsScreenTest, ClearScreenBlacksOutTheFrameAndTheDisplay) {
+  ClearFrame(9);
+  OffscreenToPrimary(0, 0, 640, 480);
+  ClearScreen();
+  EXPECT_EQ(PaintedRows(), std::vector<i32>{});
+  EXPECT_EQ(Primary(639, 479), 0);
+  EXPECT_EQ(Primary(0, 0), 0);
+}
+
+TEST_F(ToolsScreenTest, ClipViewportIsOnTheOffscreenFrame) {
+  SetClipViewport(10, 20, 30, 40);
+  EXPECT_EQ(gClipView.bitmap, &gScreenBitmap);
+  EXPECT_EQ(gClipView.x0, 10);
+  EXPECT_EQ(gClipView.y1, 40);
 }
 
 }  // namespace
