@@ -4,7 +4,10 @@
 
 #include "ai/aicounts.h"
 #include "editors/scenedit_state.h"
+#include "engine/gametimers.h"
+#include "engine/graph.h"
 #include "engine/heap.h"
+#include "engine/tools.h"
 #include "engine/winmain.h"
 #include "frontend/globe_state.h"
 #include "frontend/glossary_state.h"
@@ -51,6 +54,7 @@ void ResetTurnAndResult() {
 void ResetMapDisplay() {
   gMapRevealed = 0;
   gFlipUnitIcons = 1;
+  gCursorFrame = 0;
 }
 
 void ResetSelectionMoveAndCombat() {
@@ -67,6 +71,7 @@ void ResetSelectionMoveAndCombat() {
 
 void ResetGameScreen() {
   gMenuBarEnabled = 1;
+  gAnimStepRunning = 0;
   gHoverRepeatActive = 0;
   gOverlayPanelShown = 0;
   gFuelGaugeLevel = kFuelGaugeAfterReset;
@@ -164,6 +169,7 @@ void FreeMapAndScenarioTexts() {
 void ResetAllGameData() {
   gCampaignOver = 0;
   gFogShown = 1;
+  StopGameScreenAnimations();
 
   ResetTurnAndResult();
   ResetMapDisplay();

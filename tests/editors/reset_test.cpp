@@ -6,6 +6,8 @@
 #include "ai/aicounts.h"
 #include "editors/reset.h"
 #include "editors/scenedit_state.h"
+#include "engine/gametimers.h"
+#include "engine/graph.h"
 #include "engine/heap.h"
 #include "engine/winmain.h"
 #include "frontend/globe_state.h"
@@ -58,11 +60,12 @@ const std::vector<ResetField>& ResetTable() {
       FIELD(gCampaignOver, 0), FIELD(gFogShown, 1),
       FIELD(gGameTurn, 0), FIELD(gWinner, 254), FIELD(gMajorVictoryYN, 0), FIELD(gEndTurnRequest, 0),
       FIELD(gScenarioEndRequest, 0),
-      FIELD(gMapRevealed, 0), FIELD(gFlipUnitIcons, 1),
+      FIELD(gMapRevealed, 0), FIELD(gFlipUnitIcons, 1), FIELD(gCursorFrame, 0),
       FIELD(gMovingUnit, 0), FIELD(gAmbushUnit, 0), FIELD(gCycleUnit, 0), FIELD(gUnitButtonsShown, 0),
       FIELD(gDebarkMode, 0), FIELD(gInterceptionYN, 0), FIELD(gPredictedAttackerLoss, 0),
       FIELD(gPredictedDefenderLoss, 0), FIELD(gUnitListCount, 0),
-      FIELD(gMenuBarEnabled, 1), FIELD(gHoverRepeatActive, 0), FIELD(gOverlayPanelShown, 0), FIELD(gFuelGaugeLevel, 11), FIELD(gFuelLowYN, 0),
+      FIELD(gMenuBarEnabled, 1), FIELD(gHoverRepeatActive, 0),
+      FIELD(gAnimStepRunning, 0), FIELD(gOverlayPanelShown, 0), FIELD(gFuelGaugeLevel, 11), FIELD(gFuelLowYN, 0),
       FIELD(gPurchaseUpgradeMode, 0), FIELD(gPurchaseFromGame, 0), FIELD(gPurchaseSelectedEquip, 0xFFFFFFFFu),
       FIELD(gPurchaseSelectedSlot, 0xFFFFFFFFu), FIELD(gPurchaseSelectedRow, 0xFFFFFFFFu),
       FIELD(gPurchaseWithTransport, 0), FIELD(gPurchaseTransportChoice, 0xFFFF), FIELD(gPurchaseCore, 0),
@@ -189,6 +192,14 @@ TEST_F(ResetAllGameDataTest, LeavesTheScenarioBlockTheCurrentPlayerAndTheMapSize
   EXPECT_EQ(gFogOfWarOn, 0u);
   EXPECT_EQ(gMap.width, 10);
   EXPECT_EQ(gMap.height, 12);
+}
+
+TEST_F(ResetAllGameDataTest, StopsTheGameScreensIdleAnimations) {
+  gFuelBoxAnimOn = 1;
+  gWeatherBoxAnimOn = 1;
+  ResetAllGameData();
+  EXPECT_EQ(gFuelBoxAnimOn, 0);
+  EXPECT_EQ(gWeatherBoxAnimOn, 0);
 }
 
 }  // namespace
