@@ -10,3 +10,7 @@ extern u32 gDeployDone[kPlayerCount];   // 1: the player has no unit waiting to 
 extern UnitRec* gDeploySelectedUnit;    // the placed unit selected on the map
 extern UnitRec* gDeployHoverUnit;       // the own unit under the pointer
 extern UnitRec* gUndeployedUnitPtr;     // the waiting unit about to be placed
+
+// Keeps carrier and cap links consistent when a unit changes slot (newSlot below 200) or leaves
+// play (newSlot 200 or more, taken as 255).
+void RelinkContainerAndCapLinks(UnitRec* unit, u8 newSlot);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/debuglog.h"
+#include "engine/equip.h"
 #include "engine/heap.h"
 #include "engine/init.h"
 #include "engine/prefs.h"
@@ -87,6 +88,10 @@ bool CheckScenarioBlock(const ScenarioRec& s) {
 
 bool CheckUnit(UnitRec& u, u32 slot, u32 player, const MapData& map) {
   ForceTerminated(u.name, sizeof u.name);
+  if (u.equip >= gEquipCount) return DebugPrint("Unit %u/%u: bad equipment %d.\n", slot, player, u.equip), false;
+  if (u.mountEquip != kNoEquip && u.mountEquip >= gEquipCount) {
+    return DebugPrint("Unit %u/%u: bad organic transport %d.\n", slot, player, u.mountEquip), false;
+  }
   if (u.mode >= kModeCount) return DebugPrint("Unit %u/%u: bad mode %d.\n", slot, player, u.mode), false;
   if (u.nation >= kNationCount) return DebugPrint("Unit %u/%u: bad nation %d.\n", slot, player, u.nation), false;
   if (u.offMap == 0 && u.containerSlot == kNoSlot && (u.x >= map.width || u.y >= map.height)) {
@@ -99,12 +104,21 @@ bool CheckUnit(UnitRec& u, u32 slot, u32 player, const MapData& map) {
   return true;
 }
 
+bool IsListedCarrierYN(const UnitRec& u, u32 player) {
+  const EquipRec* equip = GetCurEquip(&u);
+  return u.strength > 0 && equip != nullptr && equip->unitClass == kClassCarrier && u.offMap == 0 && u.owner == player;
+}
+
 bool CheckUnits(std::vector<UnitRec>& units, const MapData& map) {
+  u32 carriers[kPlayerCount] = {};
   for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
     for (u32 p = 0; p < kPlayerCount; ++p) {
       UnitRec& u = units[slot * kPlayerCount + p];
       if (u.strength == 0) continue;
       if (!CheckUnit(u, slot, p, map)) return false;
+      if (IsListedCarrierYN(u, p) && ++carriers[p] > kMaxCarriers) {
+        return DebugPrint("Player %u has more than %u carriers.\n", p, kMaxCarriers), false;
+      }
     }
   }
   return true;
@@ -222,6 +236,11 @@ void FixUpLoadedUnits() {
         u.slot = static_cast<u8>(slot);
         u.owner = static_cast<u8>(p);
       }
+      if (u.mode == kModeEmbarked && u.embarkEquip >= gEquipCount) {
+        DebugPrint("Unit:%u has illegal nonorganic equip:%d. Setting to %d.\n", slot, u.embarkEquip,
+                   gScenario.seaTransportEquip[p]);
+        u.embarkEquip = gScenario.seaTransportEquip[p];
+      }
       RebuildUnitPointers(&u);
     }
   }
@@ -253,6 +272,15 @@ void CarryOverCampaignUnits(const std::vector<UnitRec>& fileUnits) {
   for (u32 slot = 0; slot < kCoreSlotCount; ++slot) kept[slot] = gUnits[slot][p];
   std::memcpy(gUnits, fileUnits.data(), kUnitTableBytes);
   FixUpLoadedUnits();
+  // The scenario's own core units of that side give their transports back to the pools.
+  for (u32 slot = 0; slot < kCoreSlotCount; ++slot) {
+    const UnitRec& own = gUnits[slot][p];
+    if (own.strength == 0 || own.mode != kModeEmbarked) continue;
+    const EquipRec* transport = GetCurEquip(&own);
+    if (transport == nullptr) continue;
+    if (transport->unitClass == kClassAirTransport) ++gScenario.airTransports[p];
+    if (transport->unitClass == kClassSeaTransport) ++gScenario.seaTransports[p];
+  }
   for (u32 slot = 0; slot < kCoreSlotCount; ++slot) {
     UnitRec& u = kept[slot];
     u.offMap = 1;
@@ -268,7 +296,24 @@ void CarryOverCampaignUnits(const std::vector<UnitRec>& fileUnits) {
     u.mode = kModeOwn;
     u.embarkEquip = kNoEquip;
     ClearAllLinks(u);
+    if (u.strength > 0) {
+      RefillFuelAmmo(&u);
+      const EquipRec* equip = GetUnitBaseEquip(&u);
+      if (equip != nullptr && u.strength < equip->maxStrength) u.strength = equip->maxStrength;
+    }
     gUnits[slot][p] = u;
+  }
+}
+
+// Every unit with strength of every present player, except the carried-over core units.
+template <typename Fn>
+void ForEachLoadedUnit(bool continuation, Fn fn) {
+  for (u32 p = 0; p < kPlayerCount; ++p) {
+    if (gPlayers[p].state == kPlayerAbsent) continue;
+    const u32 first = continuation && p == gCampaignSide ? kCoreSlotCount : 0;
+    for (u32 slot = first; slot < kUnitSlotCount; ++slot) {
+      if (gUnits[slot][p].strength > 0) fn(&gUnits[slot][p]);
+    }
   }
 }
 
@@ -503,6 +548,8 @@ void RestoreGameState(const GameStateRec& g) {
   gHotSeatOn = g.hotSeatOn;
   std::memcpy(gHotSeatPasswords, g.hotSeatPasswords, sizeof gHotSeatPasswords);
   if (gAnimationsOn != 0) gWeatherAnimOn = 1;
+  RebuildUnitMap();
+  BuildCarrierList(gCurrentPlayer);
 }
 
 // ---- Lists ----
@@ -533,6 +580,27 @@ void BuildAirfieldList() {
   });
 }
 
+
+void BuildCarrierList(u32 player) {
+  for (UnitRec*& entry : gCarrierList) entry = nullptr;
+  gCarrierCount = 0;
+  if (player >= kPlayerCount) return;
+  for (u32 slot = 0; slot < kUnitSlotCount && gCarrierCount < kMaxCarriers; ++slot) {
+    UnitRec& u = gUnits[slot][player];
+    if (IsListedCarrierYN(u, player)) gCarrierList[gCarrierCount++] = &u;
+  }
+}
+
+void RefillFuelAmmo(UnitRec* unit) {
+  if (unit == nullptr || unit->strength == 0) return;
+  const EquipRec* own = GetUnitBaseEquip(unit);
+  if (own == nullptr) return;
+  unit->fuel = own->maxFuel;
+  if (own->maxFuel == 0 && unit->mountEquip != kNoEquip) {
+    if (const EquipRec* mount = GetEquip(unit->mountEquip)) unit->fuel = mount->maxFuel;
+  }
+  unit->ammo = own->maxAmmo;
+}
 
 // ---- Files ----
 
@@ -620,6 +688,7 @@ int LoadScenarioFile(const char* path) {
     gPlayers[0].computer = gCampaignSide == 1 ? 1 : 0;
     gPlayers[1].computer = gCampaignSide == 0 ? 1 : 0;
   }
+  if (!flags.saveGame) ForEachLoadedUnit(continuation, [](UnitRec* unit) { RefillFuelAmmo(unit); });
   for (u32& score : gScore) score = 0;
 
   if (!flags.saveGame) {
@@ -642,6 +711,7 @@ int LoadScenarioFile(const char* path) {
     LoadReplayWithFile(file.replays);
   }
 
+  RebuildUnitMap();
   BuildVictoryHexList();
   BuildAirfieldList();
   gCycleUnit = nullptr;

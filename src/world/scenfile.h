@@ -162,3 +162,5 @@ void RestoreGameState(const GameStateRec& state);
 
 void BuildVictoryHexList();
 void BuildAirfieldList();
+void BuildCarrierList(u32 player);
+void RefillFuelAmmo(UnitRec* unit);

@@ -206,3 +206,36 @@ UnitRec* GetCarriedUnit(const UnitRec* unit, u32 index);
 UnitRec* GetCapUnit(const UnitRec* unit, u32 index);
 UnitRec* GetContainer(const UnitRec* unit);
 UnitRec* GetCapOf(const UnitRec* unit);
+
+struct EquipRec;
+
+// The equipment record of the id the unit's mode selects; null for 9999 or a bad id.
+const EquipRec* GetCurEquip(const UnitRec* unit);
+// The equipment record of the unit's own equipment, whatever the mode; null for a bad id.
+const EquipRec* GetUnitBaseEquip(const UnitRec* unit);
+// The equipment record of an id; null for 9999 or an id past the table.
+const EquipRec* GetEquip(u32 id);
+// True when one of the equipment's four special abilities is n.
+bool HasSpecialYN(const EquipRec* equip, u8 n);
+
+// State predicates; a null unit is logged and answered false.
+bool IsUnitOnMapYN(const UnitRec* unit);
+bool IsUnitInPlayYN(const UnitRec* unit);
+bool IsRepairableShipYN(const UnitRec* unit);
+bool IsShipYN(const UnitRec* unit);
+bool IsShipEquipYN(u32 equip);
+bool IsPlaneYN(const UnitRec* unit);
+// Position 0..4 of the nation in the player's nation list; 5 when it is not there.
+u32 GetPlayerNationIndex(u8 nation, u32 player);
+
+// The unit map.
+void RebuildUnitMap();
+UnitRec* GetUnitAtHex(u16 x, u16 y, i32 layer);
+
+// Container and cap lists.
+i32 GetContainerSlot(const UnitRec* unit);
+i32 GetCapIndex(const UnitRec* fighter);
+i32 FindFreeCarriedPlace(const UnitRec* carrier);
+i32 FindFreeCapPlace(const UnitRec* ship);
+void AddToCap(UnitRec* ship, UnitRec* fighter, u8 direction);
+void RemoveFromCap(UnitRec* fighter);

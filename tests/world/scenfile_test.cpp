@@ -99,6 +99,13 @@ void BuildGame() {
     u.ownName = 1;
   }
   gUnits[1][0].slot = 7;  // a wrong stored slot, repaired on load
+  gUnits[80][0].owner = 3;  // a wrong stored owner, repaired on load too
+  gUnits[0][1].equip = kCarrier;
+  // An embarked unit whose transport id is bad is given the side's sea transport.
+  gUnits[82][0].mode = kModeEmbarked;
+  gUnits[82][0].embarkEquip = kNoEquip;
+  gScenario.seaTransportEquip[0] = kSeaTransport;
+  gScenario.airTransportEquip[0] = kAirTransport;
   for (PlayerRec& p : gPlayers) p = PlayerRec{};
   gPlayers[0] = PlayerRec{1, 0, 0, 0, 0, 84, 2, {0, 1, 1, 0, 0, 0}, 0, 0};
   gPlayers[1] = PlayerRec{1, 0, 1, 1, 1, 0, 6, {1, 0, 1, 0, 0, 0}, 1, -1};
@@ -173,6 +180,13 @@ TEST_F(ScenarioFileTest, BuiltInScenarioHasNoNamesOrTextsAndUsesSideFiles) {
   EXPECT_EQ(GetHex(0, 0)->startOwner, GetHex(0, 0)->owner);
   EXPECT_EQ(GetHex(1, 0)->startOwner, 0);
   EXPECT_EQ(gUnits[1][0].slot, 1) << "a wrong stored slot is repaired";
+  EXPECT_EQ(gUnits[80][0].owner, 0) << "a wrong stored owner is repaired";
+  EXPECT_EQ(gUnits[0][0].ammo, 6) << "ammunition refilled";
+  EXPECT_EQ(gUnits[0][1].fuel, 90) << "fuel refilled";
+  EXPECT_EQ(gUnits[82][0].embarkEquip, kSeaTransport);
+  ASSERT_NE(GetCurEquip(&gUnits[82][0]), nullptr);
+  EXPECT_EQ(GetCurEquip(&gUnits[82][0])->unitClass, kClassSeaTransport);
+  EXPECT_EQ(GetUnitAtHex(2, 2, kLayerGround), &gUnits[0][0]) << "the unit map is rebuilt";
   EXPECT_EQ(gPlayers[2].computer, 1u);
   EXPECT_EQ(gPlayers[0].hostile[2], 0);
   EXPECT_EQ(gPlayers[1].hostile[2], 0);
@@ -300,6 +314,20 @@ std::vector<BadFile> BadSavedGames() {
       {"month 13", [](B& b, const L& l) { b[l.block + 70] = 13; }},
       {"ground 3", [](B& b, const L& l) { b[l.block + 10452] = 3; }},
       {"first player 2", [](B& b, const L& l) { b[l.block + 10431] = 2; }},
+      {"equipment past the table", [](B& b, const L& l) { Put16(b, l.Unit(0, 0) + 41, kTestEquipCount); }},
+      {"organic transport past the table", [](B& b, const L& l) { Put16(b, l.Unit(1, 0) + 43, 5000); }},
+      {"21 carriers",
+       [](B& b, const L& l) {
+         for (u32 slot = 100; slot < 121; ++slot) {
+           const u32 at = l.Unit(slot, 1);
+           Put16(b, at + 41, kCarrier);
+           b[at + 55] = 5;
+           b[at + 71] = 0;
+           Put16(b, at + 51, 1);
+           Put16(b, at + 53, 1);
+           b[at + 191] = 1;
+         }
+       }},
       {"unit mode 3", [](B& b, const L& l) { b[l.Unit(0, 0) + 58] = 3; }},
       {"unit off the map edge", [](B& b, const L& l) { Put16(b, l.Unit(0, 0) + 51, kW); }},
       {"carried slot 200", [](B& b, const L& l) { b[l.Unit(0, 1) + 112] = 200; }},
@@ -367,6 +395,46 @@ TEST_F(ScenarioFileTest, NamesAndPasswordsWithoutTerminatorAreEnded) {
   EXPECT_EQ(std::strlen(GetPlaceName(0)), 29u);
   EXPECT_EQ(std::strlen(gHotSeatPasswords[0]), 19u);
   EXPECT_EQ(std::strlen(gUnits[0][0].name), 39u);
+}
+
+TEST_F(ScenarioFileTest, CampaignContinuationKeepsTheHumanSidesCoreUnits) {
+  // The next scenario's file: player 0 has its own core units, one of them embarked.
+  gUnits[0][0].mode = kModeEmbarked;
+  gUnits[0][0].embarkEquip = kSeaTransport;
+  gScenario.seaTransports[0] = 2;
+  SaveAndRead("C:\\SCEN\\next.scn", "SCEN/next.scn");
+  // The units the player brings from the previous scenario.
+  for (u32 slot = 0; slot < kCoreSlotCount; ++slot) gUnits[slot][0].strength = 0;
+  UnitRec& veteran = gUnits[3][0];
+  veteran = gUnits[1][0];
+  veteran.slot = 3;
+  veteran.strength = 4;
+  veteran.fuel = 0;
+  veteran.ammo = 0;
+  veteran.entrench = 3;
+  veteran.experience = 55;
+  veteran.containerSlot = 9;
+  veteran.containerOwner = 0;
+  gGameMode = 1u << kModeCampaign;
+  gCampaigns[0].firstScenario = 0;
+  gCampaignIndex = 0;
+  gScenarioNumber = 4;
+  gCampaignSide = 0;
+  gCurrentPlayer = 0;
+  ASSERT_EQ(LoadScenarioFile("C:\\SCEN\\next.scn"), 1);
+  EXPECT_EQ(gUnits[0][0].strength, 0) << "the file's own core units of the side are dropped";
+  EXPECT_EQ(gScenario.seaTransports[0], 3) << "their transports went back to the pool";
+  const UnitRec& kept = gUnits[3][0];
+  EXPECT_EQ(kept.strength, 10) << "raised to full strength";
+  EXPECT_EQ(kept.offMap, 1);
+  EXPECT_EQ(kept.entrench, 0);
+  EXPECT_EQ(kept.experience, 55);
+  EXPECT_EQ(kept.ammo, 6);
+  EXPECT_EQ(kept.containerSlot, kNoSlot);
+  EXPECT_EQ(gUnits[0][1].strength, 10) << "the other side comes from the file";
+  EXPECT_EQ(gPlayers[0].computer, 0u);
+  EXPECT_EQ(gPlayers[1].computer, 1u);
+  gGameMode = 1u << kModeScenarioGame;
 }
 
 TEST_F(ScenarioFileTest, SaveThatCannotBeWrittenLeavesTheOldFile) {

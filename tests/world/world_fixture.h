@@ -9,11 +9,53 @@
 #include <string>
 #include <vector>
 
+#include "engine/equip.h"
 #include "engine/heap.h"
 #include "engine/init.h"
 #include "platform/files.h"
 #include "screens/mapgeom.h"
 #include "world/map.h"
+
+// Equipment ids of the test table.
+enum TestEquip : u16 {
+  kInfantry = 0,     // class 0, no fuel, transportable 2
+  kFighter = 1,      // class 15
+  kCarrier = 2,      // class 11, holds 4 planes
+  kSeaTransport = 3, // class 19
+  kAirTransport = 4, // class 18
+  kSubmarine = 5,    // class 14
+  kDestroyer = 6,    // class 9, special 15
+  kBattleship = 7,   // class 10
+  kTruck = 8,        // class 0 organic transport, fuel 40, transportable 1
+  kRecon = 9,        // class 0, special 7, spotting 4
+  kTestEquipCount = 10,
+};
+
+inline void InstallTestEquipment() {
+  struct Type {
+    u8 unitClass, spotRange, medium, maxFuel, maxAmmo, maxStrength, transportable, containerMax, special;
+  };
+  const Type types[kTestEquipCount] = {
+      {0, 2, 0, 0, 6, 10, 2, 0, 0},   {15, 3, 1, 60, 8, 10, 0, 0, 0}, {11, 3, 0, 90, 4, 10, 0, 4, 0},
+      {19, 1, 0, 0, 0, 10, 0, 0, 0},  {18, 1, 1, 50, 0, 10, 0, 0, 0}, {14, 3, 0, 70, 8, 10, 0, 0, 0},
+      {9, 3, 0, 80, 9, 10, 0, 0, 15}, {10, 4, 0, 90, 7, 15, 0, 0, 0}, {0, 1, 0, 40, 0, 10, 1, 0, 0},
+      {0, 4, 0, 30, 4, 8, 2, 0, 7},
+  };
+  for (u32 i = 0; i < kTestEquipCount; ++i) {
+    EquipRec& e = gEquipment[i];
+    e = EquipRec{};
+    e.unitClass = types[i].unitClass;
+    e.spotRange = types[i].spotRange;
+    e.medium = types[i].medium;
+    e.maxFuel = types[i].maxFuel;
+    e.maxAmmo = types[i].maxAmmo;
+    e.maxStrength = types[i].maxStrength;
+    e.transportable = types[i].transportable;
+    e.containerMax = types[i].containerMax;
+    e.specials[0] = types[i].special;
+  }
+  gEquipCount = kTestEquipCount;
+}
 
 class WorldFolderTest : public ::testing::Test {
  protected:
@@ -35,8 +77,10 @@ class WorldFolderTest : public ::testing::Test {
     ASSERT_TRUE(InitHeap(kHeapSize));
     gMap = MapRec{};
     gPlaceNameCount = 0;
+    InstallTestEquipment();
   }
   void TearDown() override {
+    gEquipCount = 0;
     gMap = MapRec{};
     gShownMap = MapRec{};
     ShutDownHeap();
