@@ -8,6 +8,12 @@
 #include "engine/heap.h"
 #include "engine/init.h"
 #include "engine/prefs.h"
+#include "engine/gametimers.h"
+#include "engine/resources.h"
+#include "engine/vfx.h"
+#include "engine/vlxsys.h"
+#include "engine/texts.h"
+#include "engine/tools.h"
 #include "engine/winmain.h"
 #include "net/netgame.h"
 #include "platform/files.h"
@@ -15,6 +21,7 @@
 #include "screens/gamescr.h"
 #include "world/availability.h"
 #include "world/bytes.h"
+#include "world/dice.h"
 #include "world/turn.h"
 
 char gScenarioFileName[kScenarioFileNameSize];  // path of the scenario or game last loaded
@@ -27,7 +34,13 @@ namespace {
 constexpr const char* kModule = "scenfile";
 constexpr u32 kMaxStemChars = 64;
 constexpr u16 kNoEquipId = 0xFFFF;
-constexpr i8 kLowestOwner = kTrueNeutralOwner;
+constexpr u32 kMapFileNameText = 67;
+constexpr u32 kDefaultDescriptionText = 71;
+constexpr u32 kDefaultTitleText = 72;
+
+const char* TempText(u32 n) {
+  return n < kTempTextCapacity && gTempText[n] != nullptr ? gTempText[n] : "";
+}
 
 // ---- Paths ----
 
@@ -218,12 +231,15 @@ void ReadScenarioTextFiles(const char* path) {
     gScenarioDescription = NewHeapText(reinterpret_cast<const char*>(bytes.data()), bytes.size(),
                                        kMaxDescriptionChars + 1);
   } else {
-    gScenarioDescription = NewHeapText(nullptr, 0, kScenarioDescriptionDefaultSize);
+    const char* text = TempText(kDefaultDescriptionText);
+    gScenarioDescription = NewHeapText(text, strnlen(text, kScenarioDescriptionDefaultSize - 1),
+                                       kScenarioDescriptionDefaultSize);
   }
   if (!stem.empty() && ReadSideText(base + ".tit", CdScenPath(stem + ".tit"), &bytes)) {
     gScenarioName = NewHeapText(reinterpret_cast<const char*>(bytes.data()), bytes.size(), kScenarioTitleRoom);
   } else {
-    gScenarioName = NewHeapText(nullptr, 0, kScenarioTitleRoom);
+    const char* text = TempText(kDefaultTitleText);
+    gScenarioName = NewHeapText(text, strnlen(text, kScenarioTitleDefaultSize - 1), kScenarioTitleRoom);
   }
 }
 
@@ -237,6 +253,7 @@ void FixUpLoadedUnits() {
         u.owner = static_cast<u8>(p);
       }
       if (u.mode == kModeEmbarked && u.embarkEquip >= gEquipCount) {
+        PickDefaultTransports();
         DebugPrint("Unit:%u has illegal nonorganic equip:%d. Setting to %d.\n", slot, u.embarkEquip,
                    gScenario.seaTransportEquip[p]);
         u.embarkEquip = gScenario.seaTransportEquip[p];
@@ -315,6 +332,18 @@ void ForEachLoadedUnit(bool continuation, Fn fn) {
       if (gUnits[slot][p].strength > 0) fn(&gUnits[slot][p]);
     }
   }
+}
+
+// A sea or air transport id of players 0..2 that is none or past the table gets all picked again.
+void CheckTransportEquipment() {
+  constexpr u32 kTransportPlayers = 3;
+  bool bad = false;
+  for (u32 p = 0; p < kTransportPlayers; ++p) {
+    for (u16 id : {gScenario.seaTransportEquip[p], gScenario.airTransportEquip[p]}) {
+      if (id == kNoEquipId || id == kNoEquip || id >= gEquipCount) bad = true;
+    }
+  }
+  if (bad) PickDefaultTransports();
 }
 
 bool IsCampaignContinuationYN(bool saveGame) {
@@ -547,7 +576,11 @@ void RestoreGameState(const GameStateRec& g) {
   gCampaignIndex = g.campaignIndex;
   gHotSeatOn = g.hotSeatOn;
   std::memcpy(gHotSeatPasswords, g.hotSeatPasswords, sizeof gHotSeatPasswords);
-  if (gAnimationsOn != 0) gWeatherAnimOn = 1;
+  if (gAnimationsOn != 0) {
+    gWeatherBoxAnimOn = 1;
+    gFuelBoxAnimOn = 1;
+    gWeatherAnimOn = 1;
+  }
   RebuildUnitMap();
   BuildCarrierList(gCurrentPlayer);
 }
@@ -580,6 +613,44 @@ void BuildAirfieldList() {
   });
 }
 
+
+// ---- Game-screen art ----
+
+namespace {
+
+// Loads a shape file into a work buffer; a file that is missing or larger than the buffer ends
+// the program before anything is read.
+void LoadIntoWorkBuffer(const char* name, u8* buffer, u32 capacity) {
+  const i32 size = VlxGetFileSize(name);
+  if (size < 0 || static_cast<u32>(size) > capacity) {
+    FatalError("Unable to load %s into its %u-byte buffer.\n", name, capacity);
+  }
+  if (LoadDataFile(name, buffer, capacity, __LINE__, kModule) == nullptr) FatalError("Unable to load %s.\n", name);
+}
+
+constexpr const char* kWeatherFiles[kWeatherCount] = {"WTHRCLR.SHP", "WTHRMUD.SHP", "WTHRRAIN.SHP", "WTHRSNOW.SHP"};
+constexpr i32 kAmpFileCount = 20;
+u8 gAmpLoadBusy;  // LoadRandomAmpShapes is running
+
+}  // namespace
+
+void LoadWeatherShapes() {
+  if (gWeatherShapes == nullptr) return;
+  const char* name = kWeatherFiles[gWeather < kWeatherCount ? gWeather : 0];
+  LoadIntoWorkBuffer(name, gWeatherShapes, kWeatherBufferSize);
+  gWeatherAnimFrames = GetShapeCount(gWeatherShapes);
+}
+
+void LoadRandomAmpShapes() {
+  if (gAmpLoadBusy != 0 || gAmpShapes == nullptr) return;
+  gAmpLoadBusy = 1;
+  char name[16];
+  std::snprintf(name, sizeof name, "AMP%02d.SHP", RollDice(1, kAmpFileCount));
+  LoadIntoWorkBuffer(name, gAmpShapes, kAmpBufferSize);
+  gAmpAnimFrameCount = GetShapeCount(gAmpShapes);
+  gAmpAnimFrame = 0;
+  gAmpLoadBusy = 0;
+}
 
 void BuildCarrierList(u32 player) {
   for (UnitRec*& entry : gCarrierList) entry = nullptr;
@@ -663,9 +734,13 @@ int LoadScenarioFile(const char* path) {
   }
   CommitMapData(std::move(file.map), file.names);
   CopyText(gScenarioFileName, path);
+  CopyText(gMapFileName, TempText(kMapFileNameText));
+  DebugPrint("\n\n\t\tFileName: %s,   Map Type is %s\n\n", path,
+             gMap.mapType < kMapTypes ? gMapTypeNames[gMap.mapType] : "");
 
   FreeScenarioTexts();
   gScenario = file.scenario;
+  CheckTransportEquipment();
   gScenario.nameRaw = 0;
   gScenario.descriptionRaw = 0;
   if (file.hasTexts) {
@@ -688,6 +763,9 @@ int LoadScenarioFile(const char* path) {
     gPlayers[0].computer = gCampaignSide == 1 ? 1 : 0;
     gPlayers[1].computer = gCampaignSide == 0 ? 1 : 0;
   }
+  ForEachLoadedUnit(continuation, [](UnitRec* unit) {
+    if (unit->ownName == 0) SetDefaultUnitName(unit->slot, unit->owner);
+  });
   if (!flags.saveGame) ForEachLoadedUnit(continuation, [](UnitRec* unit) { RefillFuelAmmo(unit); });
   for (u32& score : gScore) score = 0;
 

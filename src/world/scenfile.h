@@ -164,3 +164,8 @@ void BuildVictoryHexList();
 void BuildAirfieldList();
 void BuildCarrierList(u32 player);
 void RefillFuelAmmo(UnitRec* unit);
+
+// The weather-box art of the current weather and a random ammunition-box animation, loaded
+// into their work buffers (nothing while a buffer does not exist).
+void LoadWeatherShapes();
+void LoadRandomAmpShapes();

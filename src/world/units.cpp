@@ -2,6 +2,7 @@
 
 #include "engine/debuglog.h"
 #include "engine/equip.h"
+#include "engine/tools.h"
 #include "screens/deploy.h"
 #include "screens/gamescr.h"
 #include "screens/mapgeom.h"
@@ -229,6 +230,7 @@ void CompactAuxSlots(u32 player) {
     RelinkContainerAndCapLinks(&moved, static_cast<u8>(slot));
     hole = moved;
     hole.slot = static_cast<u8>(slot);
+    if (hole.ownName == 0) SetDefaultUnitName(slot, player);
     moved.strength = 0;
     --p.auxSlots;
     --last;

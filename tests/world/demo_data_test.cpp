@@ -7,7 +7,11 @@
 #include "engine/vfx.h"
 #include "engine/vlxsys.h"
 #include "kit.h"
+#include "engine/gametimers.h"
+#include "engine/resources.h"
+#include "world/dice.h"
 #include "world/mapfile.h"
+#include "world/scenfile.h"
 #include "world/turn.h"
 #include "world_fixture.h"
 
@@ -75,20 +79,27 @@ TEST_F(WorldDemoData, MapsLoadWithTheirNamesAndTileSetsInEveryVariant) {
   gBigFatBuffer = nullptr;
 }
 
-TEST_F(WorldDemoData, WeatherAndAmmunitionArtFitTheirBuffers) {
-  constexpr u32 kWeatherBuffer = 50000, kAmpBuffer = 100000;
-  for (const char* name : {"WTHRCLR.SHP", "WTHRMUD.SHP", "WTHRRAIN.SHP", "WTHRSNOW.SHP"}) {
-    const i32 size = VlxGetFileSize(name);
-    EXPECT_GT(size, 0) << name;
-    EXPECT_LE(size, static_cast<i32>(kWeatherBuffer)) << name;
+TEST_F(WorldDemoData, WeatherAndAmmunitionArtLoadIntoTheirBuffers) {
+  std::vector<u8> weather(kWeatherBufferSize), amp(kAmpBufferSize);
+  gWeatherShapes = nullptr;
+  LoadWeatherShapes();  // no buffer: nothing happens
+  gWeatherShapes = weather.data();
+  gAmpShapes = amp.data();
+  for (u8 w = 0; w < 4; ++w) {
+    gWeather = w;
+    gWeatherAnimFrames = 0;
+    LoadWeatherShapes();
+    EXPECT_EQ(gWeatherAnimFrames, 8u) << int(w);
   }
-  for (u32 n = 1; n <= 20; ++n) {
-    char name[16];
-    std::snprintf(name, sizeof name, "AMP%02u.SHP", n);
-    const i32 size = VlxGetFileSize(name);
-    EXPECT_GT(size, 0) << name;
-    EXPECT_LE(size, static_cast<i32>(kAmpBuffer)) << name;
+  SeedRandom(5);
+  for (int i = 0; i < 30; ++i) {
+    gAmpAnimFrame = 4;
+    LoadRandomAmpShapes();
+    EXPECT_EQ(gAmpAnimFrameCount, 10u);
+    EXPECT_EQ(gAmpAnimFrame, 0u);
   }
+  gWeatherShapes = nullptr;
+  gAmpShapes = nullptr;
 }
 
 }  // namespace

@@ -53,6 +53,14 @@ inline void InstallTestEquipment() {
     e.transportable = types[i].transportable;
     e.containerMax = types[i].containerMax;
     e.specials[0] = types[i].special;
+    e.nations = 0x7FFFFFFF;  // every nation may buy it
+    e.prestigeMultiple = 12;
+    e.year = 30;
+    e.month = 1;
+    e.endYear = 99;
+    static char names[kTestEquipCount][8];
+    std::snprintf(names[i], sizeof names[i], "Type %u", i);
+    e.name = names[i];
   }
   gEquipCount = kTestEquipCount;
 }
