@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/debuglog.h"
+#include "engine/graph.h"
 #include "engine/init.h"
 #include "engine/prefs.h"
 #include "engine/winmain.h"
@@ -60,8 +61,10 @@ i32 OnDestroy(i32 lParam) {
 }
 
 void OnMouseMove(i32 lParam) {
+  if (gMouseDrawBusy != 0) return;
   gMouseX = lParam & 0xFFFF;
   gMouseY = (lParam >> 16) & 0xFFFF;
+  UpdateMouseCursor(1);
 }
 
 void ZeroStrength(u8 player) {
@@ -111,6 +114,7 @@ void DispatchKey(u32 code) {
       gDebugLinesShown = gDebugLinesShown != 0 ? 0 : 1;
       gRedrawNeeded = 1;
     }
+    if (code == kKeyCtrlC) TakeScreenshot(gScreenBitmap.pixels);
   }
   if (code == kKeyEscape && gDebugMode != 0) CloseProgram();
   if (InTextEntryYN()) {

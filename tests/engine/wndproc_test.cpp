@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "engine/debuglog.h"
+#include "engine/graph.h"
 #include "engine/prefs.h"
 #include "engine/winmain.h"
+#include "platform/files.h"
 #include "platform/timers.h"
 #include "platform/window.h"
 #include "world/turn.h"
@@ -62,10 +68,28 @@ TEST_F(WndProcTest, CloseEndsTheProgramTheOrderlyWay) {
   EXPECT_THROW(SendMessage(WM_CLOSE, 0, 0), ProgramClosed) << "also while a movie plays";
 }
 
-TEST_F(WndProcTest, MouseMoveKeepsThePosition) {
+TEST_F(WndProcTest, MouseMoveKeepsThePositionUnlessTheCursorIsBeingDrawn) {
   MainWndProc(WM_MOUSEMOVE, 0, (479 << 16) | 639);
   EXPECT_EQ(gMouseX, 639);
   EXPECT_EQ(gMouseY, 479);
+  gMouseDrawBusy = 1;
+  MainWndProc(WM_MOUSEMOVE, 0, (5 << 16) | 6);
+  gMouseDrawBusy = 0;
+  EXPECT_EQ(gMouseX, 639);
+}
+
+TEST_F(WndProcTest, CtrlCWritesAScreenshotOfTheFrame) {
+  const auto folder = std::filesystem::temp_directory_path() / ("korvan-wndproc-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  SetGameFolderForTest(folder.string());
+  std::vector<u8> frame(640 * 480, 7);
+  BitmapRec saved = gScreenBitmap;
+  gScreenBitmap.pixels = frame.data();
+  gScreenshotNumber = 0;
+  DispatchKey(kKeyCtrlC);
+  gScreenBitmap = saved;
+  EXPECT_TRUE(std::filesystem::exists(folder / "screen0.bmp"));
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(WndProcTest, TextEntryTakesCharactersUpTo255) {
