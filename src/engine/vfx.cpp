@@ -200,7 +200,7 @@ template <bool kRemap>
 const u8* DrawRowFast(const u8* code, u8* dst) {
   for (;;) {
     const u8 c = *code++;
-    const u32 n = c >> 1;
+    const std::size_t n = c >> 1;
     if (n == 0) {
       if (c == kShapeEndOfRow) return code;
       dst += *code++;
