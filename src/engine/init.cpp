@@ -2,20 +2,30 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "engine/debuglog.h"
-#include "engine/heap.h"
+#include "engine/draw.h"
 #include "engine/equip.h"
+#include "engine/graph.h"
+#include "engine/heap.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
+#include "engine/screens.h"
 #include "engine/texts.h"
+#include "engine/tools.h"
+#include "engine/vfx.h"
 #include "engine/vlxsys.h"
 #include "engine/winmain.h"
-#include "sound/music.h"
-
 #include "net/netnames.h"
+#include "platform/display.h"
 #include "platform/files.h"
+#include "platform/timers.h"
+#include "platform/window.h"
+#include "sound/music.h"
+#include "world/dice.h"
+#include "world/turn.h"
 
 void* gInstance = nullptr;
 char gInstallPath[kInstallPathSize];
@@ -111,6 +121,7 @@ namespace {
 
 constexpr const char* kModule = "init";
 constexpr u32 kLoadingNoticeText = 102;
+constexpr i32 kLoadingNoticeColour = 3;
 constexpr u32 kDefaultFileNameText = 103;
 constexpr u32 kWaitCursor = 7;
 constexpr u32 kNormalCursor = 0;
@@ -181,7 +192,64 @@ void InitTileShpBuffers() {
   }
 }
 
-void SyncMenuToggles() {}
+void InitMouseBuffers() {
+  gMouseShapes = LoadDataFile("mouseshp.shp", nullptr, 0, __LINE__, kModule);
+  if (gMouseShapes == nullptr) FatalError("Error loading mouse shapes.\n");
+  u32 size = kMinMouseSaveBufferSize;
+  const u32 frames = GetShapeCount(gMouseShapes);
+  for (u32 frame = 0; frame < frames; ++frame) {
+    const u32 wh = GetShapeFrameSize(gMouseShapes, static_cast<i32>(frame));
+    const u32 need = ((wh >> 16) + kCursorMarginW) * ((wh & 0xFFFF) + kCursorMarginH);
+    if (need > size) size = need;
+  }
+  gMouseSaveBuffer = static_cast<u8*>(MemCalloc(1, size, __LINE__, kModule));
+  if (gMouseSaveBuffer == nullptr) FatalError("failure getting a mouse buffer.\n");
+  gMouseSaveBufferSize = size;
+}
+
+void LoadFont() {
+  char path[kInstallPathSize + 16];
+  std::snprintf(path, sizeof path, "%stfont1.dat", gInstallPath);
+  u8* font = nullptr;
+  if (GetDiskFileSize(path) >= 0) {
+    std::vector<u8> bytes;
+    if (ReadGameFile(path, bytes) && !bytes.empty()) {
+      font = static_cast<u8*>(std::malloc(bytes.size()));
+      if (font != nullptr) std::memcpy(font, bytes.data(), bytes.size());
+    }
+  } else {
+    font = LoadDataFile("tfont1.dat", nullptr, 0, __LINE__, kModule);
+  }
+  if (font == nullptr) FatalError("Unable to load the font tfont1.dat.\n");
+  SetCurrentFont(font);
+  gDefaultFont = font;
+}
+
+void LoadCommandCenterShapes() {
+  if (gCommandCenterShapes == nullptr) {
+    gCommandCenterShapes = static_cast<u8*>(MemAlloc(kCommandCenterBufferSize, __LINE__, kModule));
+    if (gCommandCenterShapes == nullptr) FatalError("Unable to init command center buffer\n");
+  }
+  static constexpr char kStageLetters[3] = {'C', 'B', 'W'};
+  const char light = gSunOutYN != 0 ? 'L' : 'D';
+  const u32 stage = GetCampaignProgress();
+  const char side = gCurrentPlayer == 0 ? 'J' : 'U';
+  char name[32];
+  std::snprintf(name, sizeof name, "BORD_%c%c%c.shp", light, kStageLetters[stage < 3 ? stage : 0], side);
+  if (LoadDataFile(name, gCommandCenterShapes, kCommandCenterBufferSize, __LINE__, kModule) == nullptr)
+    FatalError("Unable to read command center shapes.\n");
+  for (u32 i = 0; i < kMenuButtonCount; ++i) {
+    MenuButtonShapeRec& button = gMenuButtonShapes[i];
+    std::snprintf(name, sizeof name, "btn_%c%c%02u.shp", light, side, i + 1);
+    if (button.shapes == nullptr) {
+      button.shapes = static_cast<u8*>(MemAlloc(kMenuButtonBufferSize, __LINE__, kModule));
+      if (button.shapes == nullptr) FatalError("Unable to open animated button %s\n", name);
+    }
+    if (LoadDataFile(name, button.shapes, kMenuButtonBufferSize, __LINE__, kModule) == nullptr)
+      FatalError("Unable to open animated button %s\n", name);
+    button.lastFrame = static_cast<u8>(GetShapeCount(button.shapes) - 1);
+  }
+}
 
 void InitVars() {
   gRedrawNeeded = 0;
@@ -191,7 +259,9 @@ void InitVars() {
   gCaretY = 0;
 }
 
-int InitGame(void* /*instance*/, int /*showCommand*/) {
+void InitScreens() {}
+
+int InitGame(void* instance, int showCommand) {
   gFatalShutdownHook = &ShutDownGame;
   ReadRegisteredOwner();
   gMusicTheme = kMusicThemeTitle;
@@ -235,13 +305,35 @@ int InitGame(void* /*instance*/, int /*showCommand*/) {
   }
   DebugPrint("Allocated %lu bytes for the BigFatBuffer.\n", static_cast<unsigned long>(kBigFatBufferSize));
 
+  DebugPrint("Before initgraph system...\n");
+  if (InitGraphSystem(instance, showCommand) == 0) FatalError("couldn't init graph system.\n");
+  DebugPrint("graphsystem init'd... trying to setupvfx\n");
+  SetupVfx();
+  gGraphicsReady = 1;
+  DebugPrint("DirectX and VFX initialized...\n");
+
   CreateDrawMutexes();
 
+  if (gPaletteOn != 0) {
+    DebugPrint("Before init pal\n");
+    LoadPalette("main.pal");
+  }
+
+  DebugPrint("Before initmousebuffers\n");
+  InitMouseBuffers();
+
   DebugPrint("before setmousecursor!\n");
+  SetMouseCursor(kWaitCursor);
   ReadPrefs();
+
+  DebugPrint("before play smack.\n");
+  gDebugLinesShown = 0;
+  SeedRandom(static_cast<u32>(std::time(nullptr)));
 
   DebugPrint("Before initvars\n");
   InitVars();
+  LoadFont();
+  ShowTextInRect(gTempText[kLoadingNoticeText], 0, 469, 200, 479, 0, kLoadingNoticeColour);
 
   DebugPrint("Before loadgraphic resources.\n");
   LoadGraphicResources();
@@ -252,25 +344,46 @@ int InitGame(void* /*instance*/, int /*showCommand*/) {
 
   DebugPrint("Before inittileshpbuffers\n");
   InitTileShpBuffers();
+
+  DebugPrint("Before initscreens.\n");
+  InitScreens();
+  DebugPrint("Game screens defined:%d (Memory: %lu)\n", gDefinedElementCount,
+             static_cast<unsigned long>(gDefinedElementCount) * sizeof(ElementRec));
   DebugPrint("Heap used :%lu (left:%lu)\n", static_cast<unsigned long>(MemUsed()),
              static_cast<unsigned long>(kHeapSize - MemUsed()));
   Banner();
+  SetMouseCursor(kNormalCursor);
+  if (gPaletteOn == 0) {
+    ShowCursor(true);
+    PostQuitMessage(0);
+  }
   return 1;
 }
 
 bool ShutDownHasRun() { return gShutDownDone; }
+
+void AllowShutDownAgainForTest() { gShutDownDone = false; }
 
 void ShutDownGame() {
   if (gShutDownDone) return;
   gShutDownDone = true;
   gProgramRunning = 0;
   gGraphicsReady = 0;
+  // No timer may tick into what is freed below.
+  KillAllTimers();
   CloseDrawMutexes();
+  StopGameScreenAnimations();
   WritePrefs();
   FreeIfSet(gBigFatBuffer);
   FreeGraphicResources();
   FreeMenuButtonShapes();
+  if (IsDisplayOpen()) {
+    ReleaseDirectDraw();
+    DebugPrint("DirectX closed down.\n");
+  }
   ShutDownHeap();
   DebugPrint("Heap de-initialized.\n");
   DebugPrint("Memory manager shut down.\n");
+  if (MainWindowExists()) DestroyWindow();
+  DebugPrint("Window destroyed.\n");
 }

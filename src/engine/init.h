@@ -67,11 +67,12 @@ int InitGame(void* instance, int showCommand);
 // The orderly shut-down; runs once, later calls do nothing.
 void ShutDownGame();
 bool ShutDownHasRun();
+// Tests only: lets a later start-up shut down again.
+void AllowShutDownAgainForTest();
 
 void InitVars();
 void InitScreens();
 void LoadCommandCenterShapes();
-void SyncMenuToggles();
 
 void ReadRegisteredOwner();
 void FindCdDrive();

@@ -4,6 +4,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/graph.h"
+#include "engine/init.h"
+#include "engine/prefs.h"
+#include "engine/screens.h"
+#include "engine/vfx.h"
+#include "engine/wndproc.h"
+#include "platform/window.h"
+
 u32 gStreamBufferSize = kDefaultStreamBufferSize;
 u32 gPaletteOn = 1;
 u32 gSoundAvailable = 1;
@@ -37,7 +45,101 @@ u32 ReadStreamSize(const char* afterSwitch) {
   return digits > 0 ? value : kDefaultStreamBufferSize;
 }
 
+constexpr u32 kMapEditorModeBit = 6;
+constexpr u32 kScenarioEditorModeBit = 2;
+constexpr u32 kIdleWaitMs = kMaxIdleWaitMs;
+constexpr i32 kCaretColour = 127;
+constexpr i32 kCaretLength = 10;
+constexpr i32 kLineModeColour = 0;
+
+// Step 5 of the idle pass and of every pump step.
+bool RunHoverRepeat() {
+  if (gHoverRepeatActive == 0 || gHoverRepeatElement == nullptr || gHoverRepeatElement->onHover == nullptr)
+    return false;
+  gHoverRepeatElement->onHover(gHoverRepeatElement);
+  return true;
+}
+
+// The tail every pump step runs, message or not.
+void FinishPumpStep() {
+  RunHoverRepeat();
+  if (gRedrawNeeded != 0) {
+    RedrawScreen(gCurrentScreen, gCurrentScreenCount);
+    gRedrawNeeded = 0;
+  }
+}
+
+// One message of a pump step; false when the queue was empty. A WM_QUIT is consumed.
+enum class PumpMessage { None, Handled, Quit };
+PumpMessage TakeOneMessage() {
+  MSG msg;
+  if (!PeekMessage(&msg)) return PumpMessage::None;
+  if (!GetMessage(&msg)) return PumpMessage::Quit;
+  TranslateMessage(&msg);
+  DispatchMessage(&msg);
+  return PumpMessage::Handled;
+}
+
+// A held button keeps painting in the map editor without mouse motion.
+void RepeatMapEditorPaint() {
+  if (gLeftButtonDown == 0 || !IsGameModeYN(kMapEditorModeBit)) return;
+  SendMessage(WM_MOUSEMOVE, 0, (gMouseY << 16) | gMouseX);
+}
+
+void RunMessageLoopUntilQuit(int* exitCode) {
+  for (;;) {
+    MSG msg;
+    if (PeekMessage(&msg)) {
+      if (!GetMessage(&msg)) {
+        *exitCode = static_cast<int>(msg.wParam);
+        return;
+      }
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+      continue;
+    }
+    const bool busy = gProgramRunning != 0 && gGraphicsReady != 0 && RunIdlePass();
+    if (!busy) WaitForMessageOrTimer(kIdleWaitMs);
+  }
+}
+
 }  // namespace
+
+bool RunIdlePass() {
+  bool busy = false;
+  busy |= RunHoverRepeat();
+  if (gRedrawNeeded != 0) {
+    RedrawScreen(gCurrentScreen, gCurrentScreenCount);
+    gRedrawNeeded = 0;
+    busy = true;
+  }
+  RepeatMapEditorPaint();
+  if (gGameOver != 0 && !IsGameModeYN(kScenarioEditorModeBit)) gEndTurnRequest = 1;
+  return busy;
+}
+
+void Pump() {
+  if (TakeOneMessage() == PumpMessage::Quit) return;
+  FinishPumpStep();
+}
+
+void PumpForConfirm() {
+  if (TakeOneMessage() == PumpMessage::Quit) return;
+  FinishPumpStep();
+}
+
+void PumpForConfirmIdle() { FinishPumpStep(); }
+
+void PumpAndAct() {
+  if (TakeOneMessage() == PumpMessage::Quit) return;
+  FinishPumpStep();
+}
+
+void DrawEntryCaret() {
+  const i32 x = static_cast<i32>(gCaretX), y = static_cast<i32>(gCaretY);
+  DrawLine(&gScreenView, x, y, x + kCaretLength, y, kLineModeColour, gCaretOn != 0 ? kCaretColour : 0);
+  OffscreenToPrimary(x, y, x + kCaretLength, y + 1);
+}
 
 void ParseCommandLine(char* commandLine) {
   if (commandLine == nullptr) return;
@@ -51,9 +153,13 @@ void ParseCommandLine(char* commandLine) {
   if (std::strstr(commandLine, "vindlerules")) gDebugMode = 1;
 }
 
-int WinMain(void* /*instance*/, void* /*previousInstance*/, char* commandLine, int /*showCommand*/) {
+int WinMain(void* instance, void* /*previousInstance*/, char* commandLine, int showCommand) {
   ParseCommandLine(commandLine);
-  return 0;
+  gInstance = instance;
+  if (InitGame(instance, showCommand) == 0) return kStartFailedExitCode;
+  int exitCode = 0;
+  RunMessageLoopUntilQuit(&exitCode);
+  return exitCode;
 }
 
 int RunProgram(int argc, char** argv) {

@@ -28,6 +28,21 @@ extern u8 gGameOver;                     // the scenario was decided during a tu
 // The numeric entry's caret.
 extern u32 gCaretX, gCaretY, gCaretOn;
 
+// One pass of idle work, run by the message loop when the queue is empty; true when it did
+// something that should be shown at once (the loop then does not wait before the next pass).
+bool RunIdlePass();
+
+// The three modal pumps: one message, or their own network step when none waits, then the
+// session-list poll, the hover repeat and a pending redraw.
+void Pump();
+void PumpForConfirm();
+void PumpAndAct();
+// The idle half of PumpForConfirm alone: the combat-view timer tick runs it.
+void PumpForConfirmIdle();
+
+void DrawEntryCaret();
+
+
 // Reads the switches from a command line (lower-cased in place).
 void ParseCommandLine(char* commandLine);
 

@@ -7,6 +7,7 @@
 namespace {
 
 struct CommandLineCase {
+  const char* name;
   const char* line;
   u32 streamSize;
   u32 sound;
@@ -27,12 +28,16 @@ TEST_P(CommandLineTest, ReadsSwitchesAnywhereInAnyCase) {
   EXPECT_EQ(gSoundAvailable, GetParam().sound);
 }
 
-INSTANTIATE_TEST_SUITE_P(Switches, CommandLineTest,
-                         ::testing::Values(CommandLineCase{"streamsize:65536", 65536, 1},
-                                           CommandLineCase{"NoSound StreamSize:65536", 65536, 0},
-                                           CommandLineCase{"streamsize:", kDefaultStreamBufferSize, 1},
-                                           CommandLineCase{"streamsize:x12", kDefaultStreamBufferSize, 1},
-                                           CommandLineCase{"xnosoundx", kDefaultStreamBufferSize, 0},
-                                           CommandLineCase{"streamsize:99999999999999", 999999999, 1}));
+constexpr CommandLineCase kCases[] = {
+    {"SizeFirst", "streamsize:65536", 65536, 1},
+    {"SizeAfterAnotherSwitch", "NoSound StreamSize:65536", 65536, 0},
+    {"NoDigits", "streamsize:", kDefaultStreamBufferSize, 1},
+    {"NoDigitsRightBehind", "streamsize:x12", kDefaultStreamBufferSize, 1},
+    {"InsideAWord", "xnosoundx", kDefaultStreamBufferSize, 0},
+    {"TooManyDigits", "streamsize:99999999999999", 999999999, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Switches, CommandLineTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
