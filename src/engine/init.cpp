@@ -127,10 +127,6 @@ constexpr u32 kWaitCursor = 7;
 constexpr u32 kNormalCursor = 0;
 constexpr u32 kMainMenuModeBit = 0;  // the start-up's first mode, before the menu sets its own
 constexpr int kBannerWidth = 51;
-// The cursor save-under holds the largest cursor frame with this margin, as the original did.
-constexpr u32 kCursorMarginW = 6;
-constexpr u32 kCursorMarginH = 10;
-constexpr u32 kMinMouseSaveBufferSize = 1976;
 
 bool gShutDownDone = false;
 
@@ -195,13 +191,7 @@ void InitTileShpBuffers() {
 void InitMouseBuffers() {
   gMouseShapes = LoadDataFile("mouseshp.shp", nullptr, 0, __LINE__, kModule);
   if (gMouseShapes == nullptr) FatalError("Error loading mouse shapes.\n");
-  u32 size = kMinMouseSaveBufferSize;
-  const u32 frames = GetShapeCount(gMouseShapes);
-  for (u32 frame = 0; frame < frames; ++frame) {
-    const u32 wh = GetShapeFrameSize(gMouseShapes, static_cast<i32>(frame));
-    const u32 need = ((wh >> 16) + kCursorMarginW) * ((wh & 0xFFFF) + kCursorMarginH);
-    if (need > size) size = need;
-  }
+  const u32 size = GetCursorSaveBufferSize(gMouseShapes);
   gMouseSaveBuffer = static_cast<u8*>(MemCalloc(1, size, __LINE__, kModule));
   if (gMouseSaveBuffer == nullptr) FatalError("failure getting a mouse buffer.\n");
   gMouseSaveBufferSize = size;
