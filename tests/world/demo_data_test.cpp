@@ -9,6 +9,7 @@
 #include "kit.h"
 #include "engine/gametimers.h"
 #include "engine/resources.h"
+#include "engine/equip.h"
 #include "world/dice.h"
 #include "world/mapfile.h"
 #include "world/scenfile.h"
@@ -100,6 +101,52 @@ TEST_F(WorldDemoData, WeatherAndAmmunitionArtLoadIntoTheirBuffers) {
   }
   gWeatherShapes = nullptr;
   gAmpShapes = nullptr;
+}
+
+TEST_F(WorldDemoData, StockScenariosLoadWithTheirForcesAndTexts) {
+  gUnitIconCount = 40;
+  ASSERT_EQ(LoadEquipmentFile("C:\\DATA\\korequip.eqp"), 1);
+  gSaveGame = 0;
+  gPlaceNamesInFile = 0;
+  for (const char* stem : {"midway", "guadcnl"}) {
+    const std::string path = std::string("C:\\SCEN\\") + stem + ".scn";
+    ASSERT_EQ(LoadScenarioFile(path.c_str()), 1) << stem;
+    EXPECT_GT(gPlaceNameCount, 4u);
+    EXPECT_GE(gVictoryHexCount, 2);
+    EXPECT_GE(gAirfieldCount, 2);
+    ASSERT_NE(gScenarioName, nullptr);
+    EXPECT_GT(std::strlen(gScenarioName), 4u);
+    EXPECT_GT(std::strlen(gScenarioDescription), 40u);
+    EXPECT_EQ(gScenario.nations[0][0], 14);
+    EXPECT_EQ(gScenario.nations[0][1], 28);
+    for (u32 side = 0; side < 2; ++side) {
+      EXPECT_GE(gScenario.lossLimit[side], 1000u);
+      EXPECT_LT(gScenario.seaTransportEquip[side], gEquipCount);
+      EXPECT_LT(gScenario.airTransportEquip[side], gEquipCount);
+      bool classes[20] = {};
+      u32 aboard = 0, embarked = 0;
+      for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
+        const UnitRec& u = gUnits[slot][side];
+        if (u.strength == 0) continue;
+        classes[gEquipment[u.equip].unitClass] = true;
+        if (const UnitRec* carrier = GetContainer(&u)) {
+          ++aboard;
+          EXPECT_EQ(GetCarriedUnit(carrier, static_cast<u32>(GetContainerSlot(&u))), &u);
+          EXPECT_EQ(carrier->x, u.x);
+        }
+        if (u.mode == kModeEmbarked) ++embarked;
+        if (IsUnitOnMapYN(&u)) {
+          EXPECT_EQ(GetUnitAtHex(u.x, u.y, IsPlaneYN(&u) ? kLayerAir : kLayerGround), &u);
+        }
+      }
+      for (u8 c : {0, 1, 4, 9, 11, 14, 15}) EXPECT_TRUE(classes[c]) << stem << " side " << side << " class " << int(c);
+      EXPECT_GE(aboard, 1u);
+      EXPECT_EQ(embarked, 1u);
+      EXPECT_GT(gScenario.deployHexCount[side], 0);
+      EXPECT_GT(gPlayers[side].auxSlots, 0);
+    }
+    EXPECT_EQ(gPlayers[1].computer, 1u);
+  }
 }
 
 }  // namespace

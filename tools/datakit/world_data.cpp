@@ -12,7 +12,10 @@
 #include "kit.h"
 #include "palette.h"
 #include "shapefile.h"
+#include "engine/equip.h"
 #include "world/map.h"
+#include "world/scenario.h"
+#include "world/units.h"
 
 namespace datakit {
 namespace {
@@ -199,6 +202,271 @@ DemoTileSets TileSetsOf(const Kit& kit) {
     std::abort();
   }
   return DemoTileSets{kLandTileSet, kWaterTileSet, lines[kLandTileSet], lines[kWaterTileSet]};
+}
+
+
+// ---- Demo scenarios ----
+
+// One unit of a demo scenario. Ships stand on water, the rest on land (aircraft in the air
+// layer of an airfield or any land hex); a plane with aboard set rides the carrier listed just
+// before it; an embarked unit stands at sea on the side's sea transport.
+enum class Kind { Land, Plane, Ship, Carrier, Aboard, Embarked, Sub };
+
+struct DemoUnit {
+  u8 unitClass;
+  u8 side;
+  u16 x;
+  u16 y;
+  Kind kind;
+  bool auxiliary;
+};
+
+struct DemoScenario {
+  const char* stem;
+  const DemoMap* map;
+  const char* title;
+  const char* description;
+  u8 day, month, year;
+  u8 turns;
+  u16 startPrestige[2];
+  u16 turnPrestige;
+  u16 aiPrestige;
+  const DemoUnit* units;
+  u32 unitCount;
+};
+
+constexpr DemoUnit kMidwayUnits[] = {
+    {0, 0, 4, 2, Kind::Land, false},      {1, 0, 4, 3, Kind::Land, false},     {4, 0, 2, 3, Kind::Land, false},
+    {15, 0, 3, 3, Kind::Plane, false},    {9, 0, 2, 6, Kind::Ship, false},     {11, 0, 4, 6, Kind::Carrier, false},
+    {15, 0, 4, 6, Kind::Aboard, false},   {0, 0, 5, 7, Kind::Embarked, false}, {14, 0, 6, 4, Kind::Sub, false},
+    {6, 0, 3, 4, Kind::Land, true},
+    {0, 1, 8, 2, Kind::Land, false},      {1, 1, 8, 4, Kind::Land, false},     {4, 1, 10, 4, Kind::Land, false},
+    {15, 1, 9, 4, Kind::Plane, false},    {16, 1, 10, 2, Kind::Plane, false},  {9, 1, 7, 6, Kind::Ship, false},
+    {11, 1, 9, 6, Kind::Carrier, false},  {15, 1, 9, 6, Kind::Aboard, false},  {0, 1, 7, 1, Kind::Embarked, false},
+    {14, 1, 8, 7, Kind::Sub, false},      {6, 1, 9, 5, Kind::Land, true},
+};
+
+constexpr DemoUnit kGuadalcanalUnits[] = {
+    {0, 0, 4, 2, Kind::Land, false},       {0, 0, 7, 9, Kind::Land, false},      {0, 0, 4, 13, Kind::Land, false},
+    {1, 0, 9, 6, Kind::Land, false},       {1, 0, 6, 10, Kind::Land, false},     {4, 0, 8, 8, Kind::Land, false},
+    {6, 0, 3, 5, Kind::Land, false},       {15, 0, 3, 4, Kind::Plane, false},    {15, 0, 8, 10, Kind::Plane, false},
+    {16, 0, 6, 18, Kind::Plane, false},    {9, 0, 12, 6, Kind::Ship, false},     {11, 0, 12, 9, Kind::Carrier, false},
+    {15, 0, 12, 9, Kind::Aboard, false},   {16, 0, 12, 9, Kind::Aboard, false},  {14, 0, 13, 12, Kind::Sub, false},
+    {10, 0, 12, 14, Kind::Ship, false},    {0, 0, 13, 18, Kind::Embarked, false}, {3, 0, 5, 16, Kind::Land, true},
+    {0, 1, 23, 3, Kind::Land, false},      {0, 1, 22, 9, Kind::Land, false},     {0, 1, 23, 13, Kind::Land, false},
+    {1, 1, 21, 6, Kind::Land, false},      {1, 1, 23, 16, Kind::Land, false},    {4, 1, 22, 11, Kind::Land, false},
+    {6, 1, 25, 4, Kind::Land, false},      {15, 1, 21, 4, Kind::Plane, false},   {15, 1, 21, 10, Kind::Plane, false},
+    {16, 1, 21, 18, Kind::Plane, false},   {9, 1, 18, 6, Kind::Ship, false},     {11, 1, 17, 10, Kind::Carrier, false},
+    {15, 1, 17, 10, Kind::Aboard, false},  {16, 1, 17, 10, Kind::Aboard, false}, {14, 1, 17, 13, Kind::Sub, false},
+    {10, 1, 18, 15, Kind::Ship, false},    {0, 1, 17, 20, Kind::Embarked, false}, {3, 1, 24, 18, Kind::Land, true},
+};
+
+const DemoScenario kDemoScenarios[] = {
+    {"midway", &kIsles, "Isles of Esk and Torv",
+     "Two island garrisons face each other across a narrow sound. Each side has a carrier group, "
+     "a destroyer screen and a landing force at sea. Hold your own towns and take the enemy's "
+     "before the monsoon turns end.",
+     4, 6, 42, 10, {600, 600}, 40, 120, kMidwayUnits, std::size(kMidwayUnits)},
+    {"guadcnl", &kStraits, "The Straits",
+     "Two coasts divided by a strait dotted with small islands. Both fleets are at sea, the "
+     "airfields are full and the landing craft wait offshore. Whoever controls the straits "
+     "controls the war.",
+     7, 8, 42, 16, {900, 900}, 60, 160, kGuadalcanalUnits, std::size(kGuadalcanalUnits)},
+};
+
+constexpr u8 kSideNations[2] = {14, 28};
+
+// The equipment ids of the demo equipment file, by class and buyer.
+class EquipIndex {
+ public:
+  explicit EquipIndex(const Kit& kit) {
+    const FileEntry* file = kit.Find("DATA\\korequip.eqp");
+    if (file == nullptr || file->bytes.size() < 2) Fail("the equipment file is not in the kit");
+    const u32 count = file->bytes[0] | (file->bytes[1] << 8);
+    records_.resize(count);
+    if (file->bytes.size() < 2 + count * sizeof(EquipDataRec)) Fail("the equipment file is short");
+    std::memcpy(records_.data(), file->bytes.data() + 2, count * sizeof(EquipDataRec));
+  }
+  // The first type of the class the nation may buy at the date.
+  u16 Find(u8 unitClass, u8 nation, u8 year, u8 month) const {
+    for (u32 id = 0; id < records_.size(); ++id) {
+      const EquipDataRec& r = records_[id];
+      const bool available = r.year < year || (r.year == year && r.month <= month);
+      if (r.unitClass == unitClass && (r.nations >> nation & 1) != 0 && available && r.endYear > year) {
+        return static_cast<u16>(id);
+      }
+    }
+    Fail("no equipment of a class the demo scenarios need");
+  }
+  const EquipDataRec& Get(u16 id) const { return records_[id]; }
+
+ private:
+  [[noreturn]] static void Fail(const char* why) {
+    std::fprintf(stderr, "datakit: %s\n", why);
+    std::abort();
+  }
+  std::vector<EquipDataRec> records_;
+};
+
+void ClearUnitLinks(UnitRec& u) {
+  std::memset(u.carriedSlot, kNoSlot, sizeof u.carriedSlot);
+  std::memset(u.carriedOwner, kNoSlot, sizeof u.carriedOwner);
+  std::memset(u.capSlot, kNoSlot, sizeof u.capSlot);
+  std::memset(u.capOwner, kNoSlot, sizeof u.capOwner);
+  u.containerSlot = kNoSlot;
+  u.containerOwner = kNoSlot;
+  u.capOfSlot = kNoSlot;
+  u.capOfOwner = kNoSlot;
+}
+
+[[noreturn]] void BadUnit(const DemoScenario& s, const DemoUnit& d, const char* why) {
+  std::fprintf(stderr, "datakit: scenario %s, unit at %u,%u: %s\n", s.stem, d.x, d.y, why);
+  std::abort();
+}
+
+std::vector<u8> BuildScenarioFile(const DemoScenario& s, const BuiltMap& map, const EquipIndex& equip) {
+  ScenarioRec block{};
+  std::vector<UnitRec> table(kUnitSlotCount * kPlayerCount);
+  auto unitAt = [&](u32 slot, u32 side) -> UnitRec& { return table[slot * kPlayerCount + side]; };
+  PlayerRec players[kPlayerCount] = {};
+  for (UnitRec& u : table) {
+    u.equip = 0xFFFF;
+    ClearUnitLinks(u);
+  }
+  for (u8 side = 0; side < 2; ++side) {
+    block.nations[0][side] = kSideNations[side];
+    block.nationCount[side] = 1;
+    block.startPrestige[side] = s.startPrestige[side];
+    block.reinforcements[side] = 10;
+    block.airTransports[side] = 1;
+    block.seaTransports[side] = 2;
+    block.coreLimit[side] = 30;
+    block.navalCoreLimit[side] = 12;
+    block.lossLimit[side] = 3000;
+    block.minUnits[side] = 1;
+    block.airTransportEquip[side] = equip.Find(kClassAirTransport, kSideNations[side], s.year, s.month);
+    block.seaTransportEquip[side] = equip.Find(kClassSeaTransport, kSideNations[side], s.year, s.month);
+    for (u32 t = 0; t < kMaxTurns; ++t) {
+      block.turnPrestige[t][side] = s.turnPrestige;
+      block.aiPrestige[t][side] = s.aiPrestige;
+    }
+    players[side].state = kPlayerActive;
+    players[side].side = side;
+    players[side].computer = side;  // the human plays the first side against the computer
+    players[side].hostile[1 - side] = 1;
+  }
+  block.day = s.day;
+  block.month = s.month;
+  block.year = s.year;
+  block.turns = s.turns;
+  block.turnsPerDay = 2;
+  block.climate = 5;
+  block.night[s.turns / 2] = 1;
+  block.startWeatherDays = 2;
+  block.bonusMonth = 12;
+  block.bonusYear = 44;
+
+  // Units, core slots from 0 and auxiliary slots from 80 per side.
+  u32 nextCore[2] = {0, 0};
+  u32 nextAux[2] = {kFirstAuxSlot, kFirstAuxSlot};
+  UnitRec* lastCarrier[2] = {nullptr, nullptr};
+  u32 carried[2] = {0, 0};
+  auto hexAt = [&](u16 x, u16 y) -> const HexRec& {
+    if (x >= map.width || y >= map.height) BadUnit(s, DemoUnit{0, 0, x, y, Kind::Land, false}, "off the map");
+    return map.hexes[static_cast<u32>(y) * map.width + x];
+  };
+  for (u32 i = 0; i < s.unitCount; ++i) {
+    const DemoUnit& d = s.units[i];
+    const bool water = IsWaterTerrainYN(hexAt(d.x, d.y).terrain);
+    const bool wantsWater = d.kind == Kind::Ship || d.kind == Kind::Carrier || d.kind == Kind::Aboard ||
+                            d.kind == Kind::Embarked || d.kind == Kind::Sub;
+    if (water != wantsWater) BadUnit(s, d, wantsWater ? "a ship on land" : "a land unit at sea");
+    const u32 slot = d.auxiliary ? nextAux[d.side]++ : nextCore[d.side]++;
+    UnitRec& u = unitAt(slot, d.side);
+    u.equip = equip.Find(d.unitClass, kSideNations[d.side], s.year, s.month);
+    u.mountEquip = kNoEquip;
+    u.embarkEquip = kNoEquip;
+    u.nation = kSideNations[d.side];
+    u.x = d.x;
+    u.y = d.y;
+    u.strength = equip.Get(u.equip).maxStrength;
+    u.experienceLevel = 1;
+    u.fuel = equip.Get(u.equip).maxFuel;
+    u.ammo = equip.Get(u.equip).maxAmmo;
+    u.slot = static_cast<u8>(slot);
+    u.owner = d.side;
+    u.capDirection = kCapSameHex;
+    if (d.kind == Kind::Sub) u.submerged = 1;
+    if (d.kind == Kind::Embarked) {
+      u.mode = kModeEmbarked;
+      u.embarkEquip = block.seaTransportEquip[d.side];
+      --block.seaTransports[d.side];
+    }
+    if (d.kind == Kind::Carrier) {
+      lastCarrier[d.side] = &u;
+      carried[d.side] = 0;
+    }
+    if (d.kind == Kind::Aboard) {
+      UnitRec* carrier = lastCarrier[d.side];
+      if (carrier == nullptr || carrier->x != d.x || carrier->y != d.y) BadUnit(s, d, "no carrier under the plane");
+      if (carried[d.side] >= equip.Get(carrier->equip).containerMax) BadUnit(s, d, "the carrier is full");
+      carrier->carriedSlot[carried[d.side]] = u.slot;
+      carrier->carriedOwner[carried[d.side]] = d.side;
+      ++carried[d.side];
+      u.containerSlot = carrier->slot;
+      u.containerOwner = d.side;
+    }
+  }
+  for (u8 side = 0; side < 2; ++side) {
+    players[side].coreSlots = static_cast<u8>(nextCore[side]);
+    players[side].auxSlots = static_cast<u8>(nextAux[side] - kFirstAuxSlot);
+  }
+
+  // Deployment hexes: the first clear hexes of each side's land inside the map's border.
+  for (u16 y = 1; y + 1 < map.height; ++y) {
+    for (u16 x = 2; x + 2 < map.width; ++x) {
+      const HexRec& hex = hexAt(x, y);
+      if (hex.terrain != 2 || hex.owner < 0) continue;
+      const u8 side = static_cast<u8>(hex.owner);
+      u8& count = block.deployHexCount[side];
+      if (count < 6) block.deployHexes[count++][side] = DeployHexRec{x, y};
+    }
+  }
+
+  std::vector<u8> out;
+  Append(out, map.width);
+  Append(out, map.height);
+  for (const HexRec& hex : map.hexes) Append(out, hex);
+  out.insert(out.end(), map.tileSetUsed, map.tileSetUsed + kTileSetCount);
+  Append(out, map.islandRangeModifier);
+  Append(out, map.mapType);
+  Append(out, block);
+  const auto* unitBytes = reinterpret_cast<const u8*>(table.data());
+  out.insert(out.end(), unitBytes, unitBytes + table.size() * sizeof(UnitRec));
+  const u32 deployDone[kPlayerCount] = {};
+  Append(out, deployDone);
+  Append(out, players);
+  return out;
+}
+
+std::vector<u8> TextWithTerminator(const char* text) {
+  std::vector<u8> bytes(text, text + std::strlen(text));
+  bytes.push_back(0);
+  return bytes;
+}
+
+void AddScenarios(Kit& kit, const DemoTileSets& sets) {
+  const EquipIndex equip(kit);
+  for (const DemoScenario& s : kDemoScenarios) {
+    const BuiltMap map = BuildDemoMap(*s.map, sets);
+    const std::string base = std::string("SCEN\\") + s.stem;
+    kit.Add(base + ".scn", BuildScenarioFile(s, map, equip), Placement::Loose, "LoadScenarioFile (stock scenario)");
+    kit.Add(std::string("SCEN\\s") + s.stem + ".tst", map.namesFile, Placement::Loose,
+            "LoadScenarioFile: place names of a stock scenario");
+    kit.Add(base + ".tit", TextWithTerminator(s.title), Placement::Loose, "LoadScenarioFile and LoadScenarioTexts: title");
+    kit.Add(base + ".des", TextWithTerminator(s.description), Placement::Loose,
+            "LoadScenarioFile and LoadScenarioTexts: description");
+  }
 }
 
 // ---- Hex tiles ----
@@ -489,6 +757,7 @@ void Produce(Kit& kit) {
   const DemoTileSets sets = TileSetsOf(kit);
   AddTileSets(kit, sets);
   AddMaps(kit, sets);
+  AddScenarios(kit, sets);
   AddWeatherShapes(kit);
   AddAmpShapes(kit);
 }
