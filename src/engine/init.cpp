@@ -18,6 +18,7 @@
 #include "engine/vfx.h"
 #include "engine/vlxsys.h"
 #include "engine/winmain.h"
+#include "frontend/mainmenu.h"
 #include "net/netnames.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -249,7 +250,7 @@ void InitVars() {
   gCaretY = 0;
 }
 
-void InitScreens() {}
+void InitScreens() { DefineMainMenuScreen(); }
 
 int InitGame(void* instance, int showCommand) {
   gFatalShutdownHook = &ShutDownGame;
@@ -346,7 +347,10 @@ int InitGame(void* instance, int showCommand) {
   if (gPaletteOn == 0) {
     ShowCursor(true);
     PostQuitMessage(0);
+    return 1;
   }
+  switchToScreen(gMainMenuScreen, gMainMenuScreenCount);
+  gMusicCommand = gSoundOn != 0 && gMusicOn != 0 ? kMusicPlay : kMusicStopAfterFade;
   return 1;
 }
 

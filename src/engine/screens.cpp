@@ -1,16 +1,24 @@
 #include "engine/screens.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <string>
 
 #include "engine/debuglog.h"
 #include "engine/draw.h"
 #include "engine/graph.h"
 #include "engine/heap.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
 #include "engine/texts.h"
+#include "engine/tools.h"
 #include "engine/vlxsys.h"
 #include "engine/winmain.h"
 #include "engine/wndproc.h"
+#include "editors/reset.h"
+#include "frontend/mainmenu.h"
+#include "sound/music.h"
+#include "world/turn.h"
 
 namespace {
 
@@ -92,6 +100,20 @@ void CopyScreenBox(const ElementRec& screen) {
   }
   const i32 right = screen.x + screen.w > kScreenWidth ? kScreenWidth : screen.x + screen.w;
   OffscreenToPrimary(screen.x, screen.y, right, screen.y + screen.h);
+}
+
+// Every way back to the main menu wipes the game in hand and brings back the title music.
+void EnterMainMenu() {
+  DebugPrint("Should be turning music back on...\n");
+  gMusicTheme = kMusicThemeTitle;
+  if (gSoundOn != 0 && gMusicOn != 0) gMusicCommand = kMusicPlay;
+  ResetAllGameData();
+  SetGameMode(kModeMainMenu);
+  ClearScreen();
+  LoadPalette("main.Pal");
+  gFogOfWarOn = 1;
+  std::free(gBattleGenShapes);
+  gBattleGenShapes = nullptr;
 }
 
 }  // namespace
@@ -235,6 +257,12 @@ void RedrawScreenRect(ElementRec* elements, u32 count, i32 left, i32 top, i32 ri
 
 void switchToScreen(ElementRec* elements, u32 count) {
   if (elements == nullptr || count == 0) FatalError("stopped in switchToScreen.\n");
+  if (elements == gMainMenuScreen) {
+    EnterMainMenu();
+  } else if (gCurrentScreen != nullptr && gCurrentScreen == gMainMenuScreen) {
+    ClearScreen();
+    LoadPalette("day.pal");
+  }
   gHoverRepeatElement = nullptr;
   gHoverRepeatActive = 0;
   gCurrentScreen = elements;

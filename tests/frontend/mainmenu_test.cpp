@@ -9,10 +9,17 @@
 
 #include "editors/reset.h"
 #include "engine/equip.h"
+#include "engine/draw.h"
+#include "engine/graph.h"
 #include "engine/heap.h"
 #include "engine/init.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "engine/screens.h"
 #include "engine/vfx.h"
 #include "engine/vlxsys.h"
+#include "engine/winmain.h"
+#include "frontend/campaign.h"
 #include "engine/texts.h"
 #include "frontend/globe_state.h"
 #include "frontend/mainmenu.h"
@@ -21,7 +28,11 @@
 #include "world/scenario.h"
 #include "world/units.h"
 #include "kit.h"
+#include "platform/display.h"
 #include "platform/files.h"
+#include "platform/window.h"
+#include "sound/music.h"
+#include "world/turn.h"
 
 namespace {
 
@@ -265,6 +276,221 @@ TEST(BigBufferPicturesTest, LoadingTheTileSetsDropsTheGlobeAndCampaignPictures) 
   LoadMapTileSets();
   EXPECT_EQ(gGlobeShape, nullptr);
   EXPECT_EQ(gCampSelShape, nullptr);
+}
+
+// The program brought up on the demo folder, sitting on the main menu.
+class MainMenuScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("korvan_mainmenu_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::string error;
+    ASSERT_TRUE(datakit::WriteFolder(datakit::BuildKit(), folder_.string(), &error)) << error;
+    SetGameFolderForTest(folder_.string());
+    SetCdFolderForTest("");
+    ResetWindowForTest();
+    ResetDisplayForTest();
+    AllowShutDownAgainForTest();
+    gProgramRunning = 1;
+    gDebugMode = 0;
+    ASSERT_EQ(InitGame(nullptr, 1), 1);
+    ASSERT_EQ(gCurrentScreen, gMainMenuScreen);
+  }
+  void TearDown() override {
+    ShutDownGame();
+    gDebugMode = 0;
+    ResetWindowForTest();
+    ResetDisplayForTest();
+    std::filesystem::remove_all(folder_);
+  }
+
+  static ElementRec& Element(i16 id) {
+    const i16 index = FindElementById(id, gMainMenuScreen, gMainMenuScreenCount);
+    EXPECT_GE(index, 0) << "no element " << id;
+    return gMainMenuScreen[index < 0 ? 0 : index];
+  }
+  static u8 FramePixel(i32 x, i32 y) { return gScreenBitmap.pixels[y * (gScreenBitmap.maxX + 1) + x]; }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(MainMenuScreenTest, StartsOnTheMenuInMainMenuModeWithTheTenElements) {
+  EXPECT_TRUE(IsGameModeYN(kModeMainMenu));
+  EXPECT_EQ(gFogOfWarOn, 1u);
+  EXPECT_EQ(gMusicTheme, kMusicThemeTitle);
+  ASSERT_EQ(gMainMenuScreenCount, kMainMenuElementCount);
+  EXPECT_EQ(gMainMenuScreen[9].id, kMainMenuCaptionId);
+  const i16 w = static_cast<i16>(GetShapeWidth(gMainMenuBackgroundShp, 1));
+  const i16 h = static_cast<i16>(GetShapeHeight(gMainMenuBackgroundShp, 1));
+  struct Expected {
+    i16 id, x, y;
+    u8 frame;
+  };
+  constexpr Expected kButtons[] = {{1, 231, 241, 1}, {2, 231, 286, 2}, {3, 231, 331, 3}, {4, 333, 286, 6},
+                                   {5, 333, 331, 7}, {6, 333, 241, 5}, {10, 231, 376, 4}, {7, 333, 376, 8}};
+  for (u32 k = 0; k < std::size(kButtons); ++k) {
+    const ElementRec& e = gMainMenuScreen[k + 1];
+    SCOPED_TRACE(e.id);
+    EXPECT_EQ(e.id, kButtons[k].id);
+    EXPECT_EQ(e.x, kButtons[k].x);
+    EXPECT_EQ(e.y, kButtons[k].y);
+    EXPECT_EQ(e.w, w);
+    EXPECT_EQ(e.h, h);
+    EXPECT_EQ(e.state, kButtons[k].frame);
+    EXPECT_NE(e.onLeftUp, nullptr);
+    EXPECT_EQ(e.hotKey, 0u);
+  }
+}
+
+TEST_F(MainMenuScreenTest, TheMenuIsDrawnWithItsPictureButtons) {
+  RedrawScreen(gMainMenuScreen, gMainMenuScreenCount);
+  // Each button shows its own frame of the picture table: compare a line through its middle.
+  std::vector<u8> frame(640 * 480, 0);
+  BitmapRec bitmap{frame.data(), 639, 479};
+  ViewportRec view{&bitmap, 0, 0, 639, 479};
+  for (u32 k = 1; k <= 8; ++k) {
+    const ElementRec& e = gMainMenuScreen[k];
+    BlitShape(&view, gMainMenuBackgroundShp, e.state, e.x, e.y);
+    const i32 y = e.y + e.h / 2 + 6;  // below the label
+    for (i32 x = e.x + 2; x < e.x + e.w - 2; ++x)
+      ASSERT_EQ(FramePixel(x, y), frame[y * 640 + x]) << "button " << e.id << " at " << x;
+  }
+}
+
+TEST_F(MainMenuScreenTest, PointingAtAButtonShowsItsCaptionAndLeavingClearsIt) {
+  ElementRec& scenario = Element(kMainMenuScenarioId);
+  gRedrawNeeded = 0;
+  scenario.onEnter(&scenario);
+  EXPECT_STREQ(gHotText, gTempText[240]);
+  EXPECT_EQ(gRedrawNeeded, 0u) << "the caption line is drawn at once";
+  ElementRec& tutorial = Element(kMainMenuTutorialId);
+  tutorial.onEnter(&tutorial);
+  EXPECT_STREQ(gHotText, gTempText[246]);
+  tutorial.onLeave(&tutorial);
+  EXPECT_STREQ(gHotText, "");
+  EXPECT_EQ(gRedrawNeeded, 1u);
+}
+
+TEST_F(MainMenuScreenTest, ALongTempTextIsCutToTheCaptionLine) {
+  std::string longText(2047, 'x');
+  char* saved = gTempText[239];
+  gTempText[239] = longText.data();
+  ElementRec& campaign = Element(kMainMenuCampaignId);
+  campaign.onEnter(&campaign);
+  gTempText[239] = saved;
+  EXPECT_EQ(std::strlen(gHotText), kHotTextSize - 1);
+}
+
+TEST_F(MainMenuScreenTest, CampaignAndScenarioReloadThePictureTheOtherReplaced) {
+  ElementRec& campaign = Element(kMainMenuCampaignId);
+  ElementRec& scenario = Element(kMainMenuScenarioId);
+  campaign.onLeftUp(&campaign);
+  EXPECT_TRUE(IsGameModeYN(kModeCampaign));
+  ASSERT_EQ(gCampSelShape, gBigFatBuffer);
+  EXPECT_EQ(gGlobeShape, nullptr);
+  EXPECT_EQ(GetShapeCount(gCampSelShape), 2u);
+
+  scenario.onLeftUp(&scenario);
+  EXPECT_TRUE(IsGameModeYN(kModeScenarioGame));
+  EXPECT_EQ(gCampaignSide, kNoCampaignSide);
+  ASSERT_EQ(gGlobeShape, gBigFatBuffer);
+  EXPECT_EQ(gCampSelShape, nullptr);
+  EXPECT_EQ(gGlobeFrameCount, GetShapeCount(gGlobeShape) - 2);
+
+  campaign.onLeftUp(&campaign);
+  ASSERT_EQ(gCampSelShape, gBigFatBuffer);
+  EXPECT_EQ(gGlobeShape, nullptr);
+  EXPECT_EQ(GetShapeCount(gCampSelShape), 2u) << "campaign.shp is in the buffer again";
+}
+
+TEST_F(MainMenuScreenTest, TheEditorStartsWithTheDefaultTextsEveryTime) {
+  ElementRec& editor = Element(kMainMenuEditorId);
+  for (int visit = 0; visit < 2; ++visit) {
+    SCOPED_TRACE(visit);
+    editor.onLeftUp(&editor);
+    EXPECT_TRUE(IsGameModeYN(kModeScenarioEditor));
+    EXPECT_EQ(gFullScreenMap, 1);
+    EXPECT_EQ(gFogOfWarOn, 0u);
+    EXPECT_EQ(gMusicCommand, kMusicStopAfterFade);
+    ASSERT_NE(gScenarioName, nullptr);
+    EXPECT_STREQ(gScenarioName, gTempText[46]);
+    EXPECT_STREQ(gScenarioDescription, gTempText[47]);
+    std::strcpy(gScenarioName, "Edited");
+    // Back to the main menu, as the editor's exit does.
+    switchToScreen(gMainMenuScreen, gMainMenuScreenCount);
+    EXPECT_EQ(gScenarioName, nullptr);
+    EXPECT_TRUE(IsGameModeYN(kModeMainMenu));
+    EXPECT_EQ(gFogOfWarOn, 1u);
+    EXPECT_EQ(gBattleGenShapes, nullptr);
+  }
+}
+
+TEST_F(MainMenuScreenTest, LoadStopsTheMusicButKeepsTheAmbienceSwitch) {
+  gAmbienceOn = 1;
+  ElementRec& load = Element(kMainMenuLoadId);
+  load.onLeftUp(&load);
+  EXPECT_EQ(gAmbienceOn, 1u);
+  EXPECT_EQ(gMusicCommand, kMusicStopAtOnce);
+}
+
+TEST_F(MainMenuScreenTest, EnteringTheMenuTurnsTheTitleMusicOnOnlyWithSoundAndMusic) {
+  struct Case {
+    u8 sound, music;
+    u32 command;
+  };
+  constexpr Case kCases[] = {{1, 1, kMusicPlay}, {0, 1, kMusicStopAtOnce}, {1, 0, kMusicStopAtOnce}};
+  for (const Case& c : kCases) {
+    gSoundOn = c.sound;
+    gMusicOn = c.music;
+    gMusicTheme = kMusicThemeGameplay;
+    gMusicCommand = kMusicStopAtOnce;
+    switchToScreen(gMainMenuScreen, gMainMenuScreenCount);
+    EXPECT_EQ(gMusicTheme, kMusicThemeTitle);
+    EXPECT_EQ(gMusicCommand, c.command) << int(c.sound) << int(c.music);
+  }
+}
+
+TEST_F(MainMenuScreenTest, QuitShutsDownAndTheLoopEndsWithExitCodeZero) {
+  ElementRec& quit = Element(kMainMenuQuitId);
+  quit.onLeftUp(&quit);
+  EXPECT_TRUE(ShutDownHasRun());
+  EXPECT_FALSE(MainWindowExists());
+  MSG msg{};
+  int passes = 0;
+  while (GetMessage(&msg) && ++passes < 1000) DispatchMessage(&msg);
+  EXPECT_EQ(msg.message, static_cast<u32>(WM_QUIT));
+  EXPECT_EQ(msg.wParam, 0u);
+}
+
+TEST_F(MainMenuScreenTest, DeveloperModeAddsTheTwoDeveloperButtons) {
+  gDebugMode = 1;
+  DefineMainMenuScreen();
+  ASSERT_EQ(gMainMenuScreenCount, kMainMenuDebugElementCount);
+  EXPECT_EQ(gMainMenuScreen[11].id, kMainMenuCaptionId);
+  ElementRec& mapEditor = Element(kMainMenuMapEditorId);
+  ElementRec& equipEditor = Element(kMainMenuEquipEditorId);
+  EXPECT_EQ(mapEditor.x, 0);
+  EXPECT_EQ(mapEditor.y, 400);
+  EXPECT_EQ(equipEditor.y, 300);
+  EXPECT_STREQ(mapEditor.text, "*Map Editor");
+  EXPECT_EQ(mapEditor.shapes, gButtonShapes);
+
+  // The map editor button changes only the full-screen switch and its own pressed look.
+  gFullScreenMap = 0;
+  const u32 mode = gGameMode;
+  mapEditor.onLeftDown(&mapEditor);
+  EXPECT_EQ(mapEditor.frames[0], 3);
+  mapEditor.onLeftUp(&mapEditor);
+  EXPECT_EQ(gFullScreenMap, 1);
+  EXPECT_EQ(gGameMode, mode);
+  EXPECT_EQ(mapEditor.frames[0], 3) << "stays pressed until the mouse leaves";
+  mapEditor.onLeave(&mapEditor);
+  EXPECT_EQ(mapEditor.frames[0], 2);
+  EXPECT_EQ(gRedrawNeeded, 1u);
+  mapEditor.onLeave(&mapEditor);
+  EXPECT_EQ(gRedrawNeeded, 0u) << "leaving a released button cancels the redraw";
 }
 
 }  // namespace
