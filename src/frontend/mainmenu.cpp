@@ -320,6 +320,7 @@ i32 MainMenuEditorClick(ElementRec* /*element*/) {
   SetNewScenarioDefaults();
   SetGameMode(kModeScenarioEditor);
   gMusicCommand = kMusicStopAfterFade;
+  LoadBattleGenShapes();
   gFogOfWarOn = 0;
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -418,6 +419,7 @@ TEST_F(MainMenuScreenTest, TheEditorStartsWithTheDefaultTextsEveryTime) {
     EXPECT_STREQ(gScenarioName, gTempText[46]);
     EXPECT_STREQ(gScenarioDescription, gTempText[47]);
     std::strcpy(gScenarioName, "Edited");
+    if (gBattleGenShapes == nullptr) gBattleGenShapes = static_cast<u8*>(std::malloc(16));
     // Back to the main menu, as the editor's exit does.
     switchToScreen(gMainMenuScreen, gMainMenuScreenCount);
     EXPECT_EQ(gScenarioName, nullptr);
