@@ -7,9 +7,12 @@
 #include "engine/graph.h"
 #include "engine/init.h"
 #include "engine/prefs.h"
+#include "engine/screens.h"
 #include "engine/winmain.h"
 #include "platform/timers.h"
 #include "platform/window.h"
+#include "world/combatstate.h"
+#include "world/endstate.h"
 #include "world/turn.h"
 #include "world/units.h"
 
@@ -28,6 +31,7 @@ void (*gCloseProgramTestHook)() = nullptr;
 namespace {
 
 constexpr u32 kLargestTypedChar = 255;  // text entry takes single characters only
+constexpr i16 kTrackMask = kEventEnter | kEventLeave | kEventMove | kEventHover;
 constexpr u8 kCheatOpponentOfPlayer0 = 1;
 constexpr u8 kThirdPlayer = 2;
 constexpr u32 kCheatWinnerScore = 20000;
@@ -35,6 +39,50 @@ constexpr u32 kCheatLoserPointsLost = 1000;
 constexpr u32 kCheatLoseThirdScore = 1000;
 
 bool InTextEntryYN() { return IsGameModeYN(kModeTextEntry); }
+
+bool CurrentPlayerIsComputerYN() { return gCurrentPlayer < kPlayerCount && gPlayers[gCurrentPlayer].computer != 0; }
+
+// The computer plays and the map is not revealed: the keyboard is not the player's.
+bool ComputerHasTheKeyboardYN() { return CurrentPlayerIsComputerYN() && gMapRevealed == 0; }
+
+// Input the player cannot give now.
+bool InputBlockedYN() { return gOverlayPanelShown != 0; }
+
+// Keys that reach the program as WM_CHAR: Backspace, Tab, Enter, Shift, Ctrl, Esc, Space and 48..90.
+bool ArrivesAsCharacterYN(u32 vk) {
+  switch (vk) {
+    case VK_BACK:
+    case VK_TAB:
+    case VK_RETURN:
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_ESCAPE:
+    case VK_SPACE: return true;
+    default: return vk >= '0' && vk <= 'Z';
+  }
+}
+
+void CallIfSet(ElementCallback callback, ElementRec* element) {
+  if (callback != nullptr) callback(element);
+}
+
+// onMove learns the position from the element's value.
+void CallOnMove(ElementRec* element, i32 lParam) {
+  if (element->onMove == nullptr) return;
+  element->value = static_cast<u32>(lParam);
+  element->onMove(element);
+}
+
+// A release: the pending hook takes it, else the element under the pointer, with a click.
+void ReleaseButton(i16 mask, ElementCallback ElementRec::*slot) {
+  if (gPendingClickHook != nullptr) {
+    gPendingClickHook();
+    return;
+  }
+  ElementRec* element = HitTest(gMouseX, gMouseY, mask);
+  if (element == nullptr || element->*slot == nullptr) return;
+  (element->*slot)(element);
+}
 
 i32 OnCreate() {
   if (InTextEntryYN()) return 0;
@@ -65,6 +113,51 @@ void OnMouseMove(i32 lParam) {
   gMouseX = lParam & 0xFFFF;
   gMouseY = (lParam >> 16) & 0xFFFF;
   UpdateMouseCursor(1);
+  if (gOverlayPanelShown != 0) return;
+  // A held button repeats the press on whatever is under the pointer: sliders and painting.
+  if (gLeftButtonDown != 0) OnLeftButtonDown(lParam);
+  TrackMouseMove(lParam);
+}
+
+void OnLeftButtonDownMessage(i32 lParam) {
+  if (InputBlockedYN()) return;
+  gLeftButtonDown = 1;
+  OnLeftButtonDown(lParam);
+}
+
+void OnLeftButtonUpMessage(i32 lParam) {
+  gLeftButtonDown = 0;
+  OnLeftButtonUp(lParam);
+}
+
+void OnKeyDown(u32 vk) {
+  if (ComputerHasTheKeyboardYN() && !InTextEntryYN()) return;
+  if (ArrivesAsCharacterYN(vk)) return;
+  if (gOverlayPanelShown != 0) return;
+  DispatchKey(kVirtualKeyCodeBase + vk);
+}
+
+void OnChar(u32 character) {
+  const bool textEntry = InTextEntryYN();
+  if (gOverlayPanelShown != 0 && !textEntry) return;
+  if (ComputerHasTheKeyboardYN() && !textEntry && character != kKeyEscape) return;
+  if (!textEntry && character >= 'a' && character <= 'z') character -= 'a' - 'A';
+  DispatchKey(character);
+}
+
+void OnSysChar(u32 character) {
+  if (InputBlockedYN()) return;
+  if (!CurrentPlayerIsComputerYN() || gMapRevealed != 0 || InTextEntryYN()) DispatchKey(character + kSysCharCodeOffset);
+}
+
+// The first element of the current screen with a key callback and this hot key.
+ElementRec* FindHotKeyElement(u32 code) {
+  if (gCurrentScreen == nullptr) return nullptr;
+  for (u32 i = 0; i < gCurrentScreenCount; ++i) {
+    ElementRec* element = &gCurrentScreen[i];
+    if (element->onKey != nullptr && element->hotKey == code) return element;
+  }
+  return nullptr;
 }
 
 void ZeroStrength(u8 player) {
@@ -94,6 +187,17 @@ i32 MainWndProc(u32 message, u32 wParam, i32 lParam) {
       }
       return 0;
     case WM_MOUSEMOVE: OnMouseMove(lParam); return 0;
+    case WM_LBUTTONDOWN: OnLeftButtonDownMessage(lParam); return 0;
+    case WM_LBUTTONUP: OnLeftButtonUpMessage(lParam); return 0;
+    case WM_RBUTTONDOWN:
+      if (!InTextEntryYN() && !InputBlockedYN()) OnRightButtonDown(lParam);
+      return 0;
+    case WM_RBUTTONUP:
+      if (!InTextEntryYN() && !InputBlockedYN()) OnRightButtonUp(lParam);
+      return 0;
+    case WM_KEYDOWN: OnKeyDown(wParam); return 0;
+    case WM_CHAR: OnChar(wParam); return 0;
+    case WM_SYSCHAR: OnSysChar(wParam); return 0;
     default: return DefWindowProc(message, wParam, lParam);
   }
 }
@@ -123,6 +227,44 @@ void DispatchKey(u32 code) {
     gTypedCharReady = 1;
     return;
   }
+  if (ElementRec* element = FindHotKeyElement(code)) element->onKey(element);
+}
+
+void OnLeftButtonDown(i32 /*lParam*/) {
+  ElementRec* element = HitTest(gMouseX, gMouseY, kEventLeft);
+  if (element != nullptr) CallIfSet(element->onLeftDown, element);
+}
+
+void OnRightButtonDown(i32 /*lParam*/) {
+  ElementRec* element = HitTest(gMouseX, gMouseY, kEventRight);
+  if (element != nullptr) CallIfSet(element->onRightDown, element);
+}
+
+void OnLeftButtonUp(i32 /*lParam*/) { ReleaseButton(kEventLeft, &ElementRec::onLeftUp); }
+
+void OnRightButtonUp(i32 /*lParam*/) { ReleaseButton(kEventRight, &ElementRec::onRightUp); }
+
+void TrackMouseMove(i32 lParam) {
+  ElementRec* element = HitTest(gMouseX, gMouseY, kTrackMask);
+  if (gCurrentScreen == gMouseInScreen && element == gMouseInElement) {
+    if (element != nullptr) CallOnMove(element, lParam);
+    return;
+  }
+  if (gMouseInElement != nullptr) {
+    CallIfSet(gMouseInElement->onLeave, gMouseInElement);
+    gHoverRepeatActive = 0;
+    gMouseInElement = nullptr;
+  }
+  if (element == nullptr) return;
+  CallIfSet(element->onEnter, element);
+  if (element->onHover != nullptr) {
+    element->onHover(element);
+    gHoverRepeatElement = element;
+    gHoverRepeatActive = 1;
+  }
+  gMouseInElement = element;
+  gMouseInScreen = gCurrentScreen;
+  CallOnMove(element, lParam);
 }
 
 void CheatMakeMeWin() {

@@ -6,21 +6,78 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/debuglog.h"
 #include "engine/graph.h"
+#include "engine/screens.h"
 #include "engine/prefs.h"
 #include "engine/winmain.h"
 #include "platform/files.h"
 #include "platform/timers.h"
 #include "platform/window.h"
+#include "world/combatstate.h"
+#include "world/endstate.h"
 #include "world/turn.h"
 #include "world/units.h"
 
 namespace {
 
 struct ProgramClosed {};
+
+// What the elements of the test screen were called with, as "slot:id" in order.
+std::vector<std::string> gCalls;
+
+template <char kSlot>
+i32 Record(ElementRec* e) {
+  gCalls.push_back(std::string(1, kSlot) + ":" + std::to_string(e->id));
+  return 0;
+}
+
+std::vector<std::string> Calls(std::initializer_list<const char*> calls) { return {calls.begin(), calls.end()}; }
+
+// Element 0 is the screen; elements 1 and 2 are side by side, 100 x 100 at (0,0) and (100,0).
+// Element 1 takes every mouse event; element 2 presses, releases and enters; element 3 has a key.
+struct TestScreen {
+  ElementRec elements[4]{};
+
+  TestScreen() {
+    for (i16 i = 0; i < 4; ++i) {
+      elements[i].index = i;
+      elements[i].id = i;
+    }
+    elements[0].w = 640;
+    elements[0].h = 480;
+    ElementRec& a = elements[1];
+    a.w = a.h = 100;
+    a.onLeftDown = Record<'D'>;
+    a.onLeftUp = Record<'U'>;
+    a.onRightDown = Record<'d'>;
+    a.onRightUp = Record<'u'>;
+    a.onEnter = Record<'E'>;
+    a.onLeave = Record<'L'>;
+    a.onMove = Record<'M'>;
+    a.onHover = Record<'H'>;
+    ElementRec& b = elements[2];
+    b.x = 100;
+    b.w = b.h = 100;
+    b.onLeftDown = Record<'D'>;
+    b.onLeftUp = Record<'U'>;
+    b.onEnter = Record<'E'>;
+    elements[3].hotKey = 'A';
+    elements[3].onKey = Record<'K'>;
+  }
+  void MakeCurrent() {
+    gCurrentScreen = elements;
+    gCurrentScreenCount = 4;
+    gMouseInElement = nullptr;
+    gMouseInScreen = nullptr;
+    BuildHotList(elements, 4);
+  }
+};
+
+i32 At(i32 x, i32 y) { return (y << 16) | x; }
 
 class WndProcTest : public ::testing::Test {
  protected:
@@ -33,13 +90,151 @@ class WndProcTest : public ::testing::Test {
     gTypedCharReady = 0;
     gDebugLinesShown = 0;
     gCloseProgramTestHook = [] { throw ProgramClosed{}; };
+    gCalls.clear();
+    gLeftButtonDown = 0;
+    gOverlayPanelShown = 0;
+    gMapRevealed = 0;
+    gPendingClickHook = nullptr;
+    gHoverRepeatActive = 0;
+    gHoverRepeatElement = nullptr;
+    gCurrentPlayer = 0;
+    for (PlayerRec& p : gPlayers) p.computer = 0;
+    screen_.MakeCurrent();
   }
   void TearDown() override {
     gCloseProgramTestHook = nullptr;
     gDebugMode = 0;
+    gOverlayPanelShown = 0;
+    gCurrentScreen = nullptr;
+    gCurrentScreenCount = 0;
+    gHotCount = 0;
+    gMouseInElement = nullptr;
+    gHoverRepeatElement = nullptr;
+    gHoverRepeatActive = 0;
+    for (PlayerRec& p : gPlayers) p.computer = 0;
+    SetGameMode(kModeScenarioGame);
     ResetWindowForTest();
   }
+  // The mouse at (x, y) the way the window delivers it: a move first, then the button message.
+  static void Mouse(u32 message, i32 x, i32 y) {
+    MainWndProc(WM_MOUSEMOVE, 0, At(x, y));
+    if (message != WM_MOUSEMOVE) MainWndProc(message, 0, At(x, y));
+  }
+
+  TestScreen screen_;
 };
+
+// Which flags drop which clicks.
+struct GuardCase {
+  const char* name;
+  u8 overlayPanel;
+  bool textEntry;
+  u32 message;
+  std::vector<std::string> calls;  // after the move onto element 1 (which enters and hovers)
+};
+
+TEST_F(WndProcTest, GuardsDropClicks) {
+  const GuardCase cases[] = {
+      {"left press", 0, false, WM_LBUTTONDOWN, Calls({"E:1", "H:1", "M:1", "D:1"})},
+      {"left release", 0, false, WM_LBUTTONUP, Calls({"E:1", "H:1", "M:1", "U:1"})},
+      {"right press", 0, false, WM_RBUTTONDOWN, Calls({"E:1", "H:1", "M:1", "d:1"})},
+      {"right release", 0, false, WM_RBUTTONUP, Calls({"E:1", "H:1", "M:1", "u:1"})},
+      {"panel: press dropped, move not tracked", 1, false, WM_LBUTTONDOWN, Calls({})},
+      {"panel: release still taken", 1, false, WM_LBUTTONUP, Calls({"U:1"})},
+      {"panel: right press dropped", 1, false, WM_RBUTTONDOWN, Calls({})},
+      {"panel: right release dropped", 1, false, WM_RBUTTONUP, Calls({})},
+      {"text entry: right press dropped", 0, true, WM_RBUTTONDOWN, Calls({"E:1", "H:1", "M:1"})},
+      {"text entry: right release dropped", 0, true, WM_RBUTTONUP, Calls({"E:1", "H:1", "M:1"})},
+  };
+  for (const GuardCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen_.MakeCurrent();
+    gCalls.clear();
+    gLeftButtonDown = 0;
+    gOverlayPanelShown = c.overlayPanel;
+    SetGameMode(c.textEntry ? kModeTextEntry : kModeScenarioGame);
+    Mouse(c.message, 10, 10);
+    EXPECT_EQ(gCalls, c.calls);
+    EXPECT_EQ(gLeftButtonDown, c.message == WM_LBUTTONDOWN && c.calls.size() == 4 ? 1u : 0u);
+  }
+}
+
+TEST_F(WndProcTest, ADragRepeatsThePressOnWhateverIsUnderThePointer) {
+  Mouse(WM_LBUTTONDOWN, 10, 10);
+  gCalls.clear();
+  Mouse(WM_MOUSEMOVE, 20, 10);
+  EXPECT_EQ(gCalls, Calls({"D:1", "M:1"})) << "within the element: press again, then move";
+  EXPECT_EQ(screen_.elements[1].value, static_cast<u32>(At(20, 10)));
+  gCalls.clear();
+  Mouse(WM_MOUSEMOVE, 150, 10);
+  EXPECT_EQ(gCalls, Calls({"D:2", "L:1", "E:2"}));
+  EXPECT_EQ(gHoverRepeatActive, 0u) << "leaving the hovered element stops its repeat";
+  gCalls.clear();
+  MainWndProc(WM_LBUTTONUP, 0, At(150, 10));
+  Mouse(WM_MOUSEMOVE, 160, 10);
+  EXPECT_EQ(gCalls, Calls({"U:2"})) << "released: no more presses, and the same element is not entered again";
+}
+
+TEST_F(WndProcTest, HoverStartsItsRepeatOnEntering) {
+  Mouse(WM_MOUSEMOVE, 10, 10);
+  EXPECT_EQ(gCalls, Calls({"E:1", "H:1", "M:1"}));
+  EXPECT_EQ(gHoverRepeatElement, &screen_.elements[1]);
+  EXPECT_EQ(gHoverRepeatActive, 1u);
+  EXPECT_EQ(gMouseInElement, &screen_.elements[1]);
+  gCalls.clear();
+  Mouse(WM_MOUSEMOVE, 300, 300);
+  EXPECT_EQ(gCalls, Calls({"L:1"}));
+  EXPECT_EQ(gMouseInElement, nullptr);
+}
+
+i32 gHookRuns = 0;
+
+TEST_F(WndProcTest, APendingHookTakesTheReleaseInsteadOfAnyElement) {
+  gHookRuns = 0;
+  gPendingClickHook = [] {
+    ++gHookRuns;
+    gPendingClickHook = nullptr;
+  };
+  Mouse(WM_LBUTTONDOWN, 10, 10);
+  gCalls.clear();
+  MainWndProc(WM_LBUTTONUP, 0, At(10, 10));
+  EXPECT_EQ(gHookRuns, 1);
+  EXPECT_TRUE(gCalls.empty());
+  EXPECT_EQ(gLeftButtonDown, 0u);
+  MainWndProc(WM_RBUTTONUP, 0, At(10, 10));
+  EXPECT_EQ(gCalls, Calls({"u:1"})) << "the hook took one release";
+}
+
+TEST_F(WndProcTest, KeysReachTheElementWithTheHotKey) {
+  MainWndProc(WM_KEYDOWN, 'A', 1);
+  EXPECT_TRUE(gCalls.empty()) << "letters come through WM_CHAR";
+  MainWndProc(WM_CHAR, 'a', 1);
+  EXPECT_EQ(gCalls, Calls({"K:3"})) << "upper-cased outside text entry";
+  gCalls.clear();
+  SetGameMode(kModeTextEntry);
+  MainWndProc(WM_CHAR, 'a', 1);
+  EXPECT_TRUE(gCalls.empty()) << "text entry matches no hot keys";
+  EXPECT_EQ(gTypedChar, static_cast<u32>('a'));
+}
+
+TEST_F(WndProcTest, DuringTheComputersTurnOnlyEscapeComesThrough) {
+  screen_.elements[2].hotKey = kKeyEscape;
+  screen_.elements[2].onKey = Record<'K'>;
+  screen_.elements[1].hotKey = 0x2070;  // F1
+  screen_.elements[1].onKey = Record<'K'>;
+  gPlayers[0].computer = 1;
+  MainWndProc(WM_CHAR, 'a', 1);
+  MainWndProc(WM_KEYDOWN, VK_F1, 1);
+  MainWndProc(WM_SYSCHAR, 'a', 1);
+  EXPECT_TRUE(gCalls.empty());
+  MainWndProc(WM_CHAR, 27, 1);
+  EXPECT_EQ(gCalls, Calls({"K:2"}));
+  gCalls.clear();
+  gMapRevealed = 1;
+  MainWndProc(WM_CHAR, 'a', 1);
+  MainWndProc(WM_KEYDOWN, VK_F1, 1);
+  EXPECT_EQ(gCalls, Calls({"K:3", "K:1"})) << "once the map is revealed the player has the keyboard";
+}
 
 TEST_F(WndProcTest, CreateRequestsTheFinestTimerResolution) {
   gTimerResolution = 0;
