@@ -14,12 +14,10 @@ UnitRec* gUndeployedUnitPtr;    // waiting unit in the carousel's middle
 
 namespace {
 
-void RelinkEntry(u8* slots, u8* owners, u32* raws, u32 count, u8 oldSlot, u8 owner, u8 newSlot) {
+// The stored pointer fields beside these entries stay 0; the slot bytes are the links.
+void RelinkEntry(u8* slots, const u8* owners, u32 count, u8 oldSlot, u8 owner, u8 newSlot) {
   for (u32 i = 0; i < count; ++i) {
-    if (slots[i] == oldSlot && owners[i] == owner) {
-      slots[i] = newSlot;
-      raws[i] = 0;
-    }
+    if (slots[i] == oldSlot && owners[i] == owner) slots[i] = newSlot;
   }
 }
 
@@ -46,12 +44,11 @@ void RelinkContainerAndCapLinks(UnitRec* unit, u8 newSlot) {
   if (IsGameModeYN(kModeCampaignTransit) && unit->mode == kModeEmbarked) ReturnTransport(unit);
   // A unit aboard a container: the container's entry follows it.
   if (UnitRec* container = GetContainer(unit)) {
-    RelinkEntry(container->carriedSlot, container->carriedOwner, container->carriedRaw, kCarriedCount, oldSlot, owner,
-                newSlot);
+    RelinkEntry(container->carriedSlot, container->carriedOwner, kCarriedCount, oldSlot, owner, newSlot);
   }
   // A fighter covering a ship: the ship's cap entry follows it.
   if (UnitRec* ship = GetCapOf(unit)) {
-    RelinkEntry(ship->capSlot, ship->capOwner, ship->capRaw, kCapCount, oldSlot, owner, newSlot);
+    RelinkEntry(ship->capSlot, ship->capOwner, kCapCount, oldSlot, owner, newSlot);
   }
   // A unit leaving play is cut from both ends of its links.
   if (removed) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "editors/eqpedit.h"
 #include "engine/debuglog.h"
 #include "engine/equip.h"
 #include "engine/heap.h"
@@ -244,10 +245,15 @@ void ReadScenarioTextFiles(const char* path) {
 }
 
 void FixUpLoadedUnits() {
+  const i32 deleted = gDebugMode != 0 ? FindFreeEquipmentSlot() : -1;
   for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
     for (u32 p = 0; p < kPlayerCount; ++p) {
       UnitRec& u = gUnits[slot][p];
       if (u.strength == 0) continue;
+      if (deleted >= 0 && u.equip == static_cast<u32>(deleted)) {
+        u.strength = 0;
+        continue;
+      }
       if (u.slot != slot || u.owner != p) {
         u.slot = static_cast<u8>(slot);
         u.owner = static_cast<u8>(p);
@@ -425,6 +431,46 @@ void WriteScenarioTextFiles(const char* path) {
       DebugPrint("\nUnable to save description string.\n");
     }
   }
+}
+
+constexpr const char* kReportSeparator = "====================================================\n\n";
+
+template <typename... Args>
+void AppendFormat(std::string& out, const char* format, Args... args) {
+  char line[256];
+  std::snprintf(line, sizeof line, format, args...);
+  out += line;
+}
+
+// The developer's readable report of the units and victory hexes of a saved scenario.
+void WriteScenarioReport(const char* path) {
+  std::string out;
+  for (u32 p = 0; p < kPlayerCount; ++p) {
+    AppendFormat(out, "Side: %s\n", p < kSideNameCount ? gSideNames[p] : "");
+    AppendFormat(out, "%-30s %-2s,%-2s  %-2s  %-2s  %-2s\n", "Name", "x", "y", "Ent", "Exp", "Strength");
+    for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
+      const UnitRec& u = gUnits[slot][p];
+      if (u.strength == 0) continue;
+      if (slot < kCoreSlotCount) out += "*";
+      const EquipRec* equip = GetUnitBaseEquip(&u);
+      const char* equipName = equip != nullptr && equip->name != nullptr ? equip->name : "";
+      AppendFormat(out, u.ownName != 0 ? "Renamed:%-30s %-2d,%-2d  %-2d  %-2d  %-2d\n" : "%-30s %-2d,%-2d  %-2d  %-2d  %-2d\n",
+                   u.ownName != 0 ? u.name : equipName, u.x, u.y, u.entrench, u.experienceLevel, u.strength);
+    }
+    out += kReportSeparator;
+  }
+  out += "\n\nNote: * = Core unit.\n";
+  out += kReportSeparator;
+  out += "Vic Hexes\n\n";
+  out += kReportSeparator;
+  for (u16 x = 0; x < gMap.width && gMap.hexes != nullptr; ++x) {
+    for (u16 y = 0; y < gMap.height; ++y) {
+      const HexRec* hex = GetHex(x, y);
+      if (hex->victoryValue != 0) AppendFormat(out, "%d, %d    Value: %d\n", x, y, hex->victoryValue);
+    }
+  }
+  const std::string name = WithoutExtension(path) + ".nfo";
+  if (!WriteGameFileAtomic(name.c_str(), out.data(), out.size())) DebugPrint("Cant save the nfo file.\n");
 }
 
 }  // namespace
@@ -695,6 +741,7 @@ int SaveScenarioFile(const char* path) {
     return 0;
   }
   if (gPlaceNamesInFile == 0 && gSaveGame == 0) WriteScenarioTextFiles(path);
+  if (gDebugMode != 0) WriteScenarioReport(path);
   DebugPrint("Saved %s\n", path);
   return 1;
 }

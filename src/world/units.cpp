@@ -1,5 +1,7 @@
 #include "world/units.h"
 
+#include <cstring>
+
 #include "engine/debuglog.h"
 #include "engine/equip.h"
 #include "engine/tools.h"
@@ -53,8 +55,8 @@ void RebuildUnitPointers(UnitRec* unit) {
   // they are meaningless here and kept at 0.
   if (unit == nullptr) return;
   unit->curEquipRaw = 0;
-  for (u32& raw : unit->carriedRaw) raw = 0;
-  for (u32& raw : unit->capRaw) raw = 0;
+  std::memset(unit->carriedRaw, 0, sizeof unit->carriedRaw);
+  std::memset(unit->capRaw, 0, sizeof unit->capRaw);
   unit->containerRaw = 0;
   unit->capOfRaw = 0;
 }

@@ -120,9 +120,9 @@ TEST_F(WorldDemoData, StockScenariosLoadWithTheirForcesAndTexts) {
     EXPECT_EQ(gScenario.nations[0][0], 14);
     EXPECT_EQ(gScenario.nations[0][1], 28);
     for (u32 side = 0; side < 2; ++side) {
-      EXPECT_GE(gScenario.lossLimit[side], 1000u);
-      EXPECT_LT(gScenario.seaTransportEquip[side], gEquipCount);
-      EXPECT_LT(gScenario.airTransportEquip[side], gEquipCount);
+      EXPECT_GE(+gScenario.lossLimit[side], 1000u);
+      EXPECT_LT(+gScenario.seaTransportEquip[side], gEquipCount);
+      EXPECT_LT(+gScenario.airTransportEquip[side], gEquipCount);
       bool classes[20] = {};
       u32 aboard = 0, embarked = 0;
       for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
@@ -132,7 +132,7 @@ TEST_F(WorldDemoData, StockScenariosLoadWithTheirForcesAndTexts) {
         if (const UnitRec* carrier = GetContainer(&u)) {
           ++aboard;
           EXPECT_EQ(GetCarriedUnit(carrier, static_cast<u32>(GetContainerSlot(&u))), &u);
-          EXPECT_EQ(carrier->x, u.x);
+          EXPECT_EQ(+carrier->x, +u.x);
         }
         if (u.mode == kModeEmbarked) ++embarked;
         if (IsUnitOnMapYN(&u)) {
@@ -145,7 +145,7 @@ TEST_F(WorldDemoData, StockScenariosLoadWithTheirForcesAndTexts) {
       EXPECT_GT(gScenario.deployHexCount[side], 0);
       EXPECT_GT(gPlayers[side].auxSlots, 0);
     }
-    EXPECT_EQ(gPlayers[1].computer, 1u);
+    EXPECT_EQ(+gPlayers[1].computer, 1u);
   }
 }
 

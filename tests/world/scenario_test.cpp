@@ -16,8 +16,8 @@ TEST_F(DeployHexes, RemovingTheFirstMovesTheOthersDown) {
   ASSERT_TRUE(AddDeployHex(1, 7, 8));
   ASSERT_TRUE(RemoveDeployHex(1, 0));
   EXPECT_EQ(gScenario.deployHexCount[1], 2);
-  EXPECT_EQ(gScenario.deployHexes[0][1].x, 5u);
-  EXPECT_EQ(gScenario.deployHexes[1][1].y, 8u);
+  EXPECT_EQ(+gScenario.deployHexes[0][1].x, 5u);
+  EXPECT_EQ(+gScenario.deployHexes[1][1].y, 8u);
   EXPECT_FALSE(RemoveDeployHex(1, 2));
   EXPECT_FALSE(RemoveDeployHex(6, 0));
 }

@@ -5,6 +5,7 @@
 
 #include "engine/heap.h"
 #include "engine/prefs.h"
+#include "engine/winmain.h"
 #include "net/netgame.h"
 #include "screens/deploy.h"
 #include "world/replay.h"
@@ -179,24 +180,24 @@ TEST_F(ScenarioFileTest, BuiltInScenarioHasNoNamesOrTextsAndUsesSideFiles) {
   // What the load does on purpose.
   EXPECT_EQ(GetHex(0, 0)->startOwner, GetHex(0, 0)->owner);
   EXPECT_EQ(GetHex(1, 0)->startOwner, 0);
-  EXPECT_EQ(gUnits[1][0].slot, 1) << "a wrong stored slot is repaired";
+  EXPECT_EQ(+gUnits[1][0].slot, 1) << "a wrong stored slot is repaired";
   EXPECT_EQ(gUnits[80][0].owner, 0) << "a wrong stored owner is repaired";
   EXPECT_EQ(gUnits[0][0].ammo, 6) << "ammunition refilled";
   EXPECT_EQ(gUnits[0][1].fuel, 90) << "fuel refilled";
-  EXPECT_EQ(gUnits[82][0].embarkEquip, kSeaTransport);
+  EXPECT_EQ(+gUnits[82][0].embarkEquip, kSeaTransport);
   ASSERT_NE(GetCurEquip(&gUnits[82][0]), nullptr);
   EXPECT_EQ(GetCurEquip(&gUnits[82][0])->unitClass, kClassSeaTransport);
   EXPECT_EQ(GetUnitAtHex(2, 2, kLayerGround), &gUnits[0][0]) << "the unit map is rebuilt";
-  EXPECT_EQ(gPlayers[2].computer, 1u);
+  EXPECT_EQ(+gPlayers[2].computer, 1u);
   EXPECT_EQ(gPlayers[0].hostile[2], 0);
   EXPECT_EQ(gPlayers[1].hostile[2], 0);
   EXPECT_EQ(gScore[1], 0u);
   EXPECT_EQ(gSunOutYN, 0u) << "turn 0 is a night turn";
   EXPECT_EQ(gGroundCondition, 2u);
   EXPECT_EQ(gVictoryHexCount, 1);
-  EXPECT_EQ(gVictoryHexes[0].x, 1);
-  EXPECT_EQ(gVictoryHexes[0].y, 1);
-  EXPECT_EQ(gVictoryHexes[1].x, kNoHexEntry);
+  EXPECT_EQ(+gVictoryHexes[0].x, 1);
+  EXPECT_EQ(+gVictoryHexes[0].y, 1);
+  EXPECT_EQ(+gVictoryHexes[1].x, +kNoHexEntry);
   EXPECT_EQ(gAirfieldCount, 1);
   // What the save does on purpose: the auxiliary count of players 0 and 1 is recounted.
   EXPECT_EQ(gPlayers[0].auxSlots, 2);
@@ -213,6 +214,20 @@ TEST_F(ScenarioFileTest, BuiltInScenarioHasNoNamesOrTextsAndUsesSideFiles) {
   EXPECT_EQ(ReadFile("player0.rep"), std::vector<unsigned char>({8, 0, 0, 0, 1, 0, 0, 0}));
   EXPECT_EQ(ReadFile("player1.rep").size(), 8u);
   EXPECT_TRUE(ReadFile("player2.rep").empty());
+}
+
+TEST_F(ScenarioFileTest, DeveloperModeWritesTheUnitReport) {
+  gDebugMode = 1;
+  gUnits[80][0].ownName = 0;
+  SaveAndRead("C:\\SCEN\\demo.scn", "SCEN/demo.scn");
+  gDebugMode = 0;
+  const auto bytes = ReadFile("SCEN/demo.nfo");
+  const std::string report(bytes.begin(), bytes.end());
+  EXPECT_NE(report.find("Name                           x ,y   Ent  Exp  Strength\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("*Renamed:Unit 0 of 0                    2 ,2   0   0   10\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("\nType 0                         4 ,4   0   0   10\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("Vic Hexes\n\n====="), std::string::npos);
+  EXPECT_NE(report.find("1, 1    Value: 2\n"), std::string::npos);
 }
 
 TEST_F(ScenarioFileTest, MissingSideFilesGiveEmptyTexts) {
@@ -432,8 +447,8 @@ TEST_F(ScenarioFileTest, CampaignContinuationKeepsTheHumanSidesCoreUnits) {
   EXPECT_EQ(kept.ammo, 6);
   EXPECT_EQ(kept.containerSlot, kNoSlot);
   EXPECT_EQ(gUnits[0][1].strength, 10) << "the other side comes from the file";
-  EXPECT_EQ(gPlayers[0].computer, 0u);
-  EXPECT_EQ(gPlayers[1].computer, 1u);
+  EXPECT_EQ(+gPlayers[0].computer, 0u);
+  EXPECT_EQ(+gPlayers[1].computer, 1u);
   gGameMode = 1u << kModeScenarioGame;
 }
 

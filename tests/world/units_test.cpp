@@ -157,7 +157,7 @@ TEST_F(UnitTable, CompactionFillsGapsFromTheEnd) {
   Put(83, 1, kTruck, 3, 1);
   CompactAuxSlots(1);
   EXPECT_EQ(gPlayers[1].auxSlots, 3);
-  EXPECT_EQ(gUnits[81][1].equip, kTruck) << "the unit of 83 moves to 81";
+  EXPECT_EQ(+gUnits[81][1].equip, kTruck) << "the unit of 83 moves to 81";
   EXPECT_EQ(gUnits[81][1].slot, 81);
   EXPECT_EQ(gUnits[83][1].strength, 0);
   EXPECT_EQ(GetUnitAtHex(3, 1, kLayerGround), &gUnits[81][1]) << "the unit map follows";
