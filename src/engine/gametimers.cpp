@@ -1,6 +1,7 @@
 #include "engine/gametimers.h"
 
 #include "engine/debuglog.h"
+#include "engine/winmain.h"
 #include "engine/wndproc.h"
 #include "platform/timers.h"
 
@@ -34,6 +35,7 @@ u8 gWeatherBoxBusy = 0;
 namespace {
 
 constexpr u32 kMenuSlideTimerNumber = 5;
+constexpr u32 kPumpTimerNumber = 6;
 
 // The shared body of the periodic starters: one timer at a time.
 u32 StartPeriodicTimer(u32* id, u32 number, u32 periodMs, TimerCallback callback) {
@@ -65,6 +67,12 @@ void StepSlideCount() {
 u32 StartMenuSlideTimer(u32* /*user*/, u32 periodMs) {
   return StartPeriodicTimer(&gMenuPressTimerId, kMenuSlideTimerNumber, periodMs, MenuSlideTick);
 }
+
+u32 StartPumpTimer(u32* /*user*/, u32 periodMs) {
+  return StartPeriodicTimer(&gCombatTimerId, kPumpTimerNumber, periodMs, PumpTick);
+}
+
+void PumpTick(u32 /*id*/) { PumpForConfirmIdle(); }
 
 void MenuSlideTick(u32 /*id*/) {
   if (gMenuSlideBusy != 0) return;

@@ -43,6 +43,9 @@ inline constexpr u32 kIdleAnimationStepMs = 100;  // one idle-animation frame pe
 // Periodic ones log "BAD #n. Multiple Timers Going!!!\n" and answer 1 when already running;
 // otherwise 1 when the timer was had, 0 when not.
 u32 StartMenuSlideTimer(u32* user, u32 periodMs);
+u32 StartPumpTimer(u32* user, u32 periodMs);
 
 // The ticks.
 void MenuSlideTick(u32 id);
+// The combat panel's pump: the idle half of PumpForConfirm only; it never takes a window message.
+void PumpTick(u32 id);

@@ -10,6 +10,7 @@
 
 #include "engine/debuglog.h"
 #include "engine/init.h"
+#include "engine/screens.h"
 #include "engine/winmain.h"
 #include "platform/files.h"
 #include "platform/timers.h"
@@ -35,6 +36,7 @@ class GameTimersTest : public ::testing::Test {
     SetTimerClock(FakeClock);
     gNow = 10000;
     gMenuPressTimerId = 0;
+    gCombatTimerId = 0;
   }
   void TearDown() override {
     KillAllTimers();
@@ -85,6 +87,42 @@ TEST_F(GameTimersTest, TheMenuSlideCountsToItsEndsAndStops) {
   At(10220);
   EXPECT_EQ(gAnimStepFrame, 0) << "a busy slide skips the tick";
   gMenuSlideBusy = 0;
+}
+
+int gHovers = 0;
+
+TEST_F(GameTimersTest, TheCombatPumpTicksOnceForABusyStretchAndTakesNoMessage) {
+  ResetWindowForTest();
+  ASSERT_TRUE(CreateMainWindow([](u32 message, u32, i32) -> i32 {
+    EXPECT_NE(message, WM_USER) << "the pump tick took a message";
+    return 0;
+  }));
+  ElementRec hovered{};
+  hovered.onHover = [](ElementRec*) -> i32 {
+    ++gHovers;
+    return 0;
+  };
+  gHovers = 0;
+  gHoverRepeatElement = &hovered;
+  gHoverRepeatActive = 1;
+  ASSERT_EQ(StartPumpTimer(&gCombatTimerId, 250), 1u);
+  EXPECT_EQ(StartPumpTimer(&gCombatTimerId, 250), 1u);
+  EXPECT_NE(Log().find("BAD #6. Multiple Timers Going!!!\n"), std::string::npos);
+  PostMessage(WM_USER, 0, 0);
+  gNow += 2500;  // the main thread was busy for ten periods
+  MSG msg{};
+  ASSERT_TRUE(PeekMessage(&msg));
+  EXPECT_EQ(gHovers, 1);
+  EXPECT_TRUE(PeekMessage(&msg));
+  EXPECT_EQ(gHovers, 1) << "no backlog";
+  gNow += 250;
+  PeekMessage(&msg);
+  EXPECT_EQ(gHovers, 2);
+  timeKillEvent(gCombatTimerId);
+  gCombatTimerId = 0;
+  gHoverRepeatElement = nullptr;
+  gHoverRepeatActive = 0;
+  ResetWindowForTest();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "engine/debuglog.h"
 #include "engine/graph.h"
+#include "engine/init.h"
 #include "engine/screens.h"
 #include "engine/prefs.h"
 #include "engine/winmain.h"
@@ -82,6 +83,12 @@ i32 At(i32 x, i32 y) { return (y << 16) | x; }
 class WndProcTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Developer mode logs: into a folder of the test's own.
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    folder_ = std::filesystem::temp_directory_path() / ("korvan-wndproc-" + std::to_string(getpid()) + "-" + name);
+    std::filesystem::create_directories(folder_);
+    SetGameFolderForTest(folder_.string());
+    CopyText(gInstallPath, "C:\\");
     ResetWindowForTest();
     SetGameMode(kModeScenarioGame);
     gDebugMode = 0;
@@ -114,6 +121,7 @@ class WndProcTest : public ::testing::Test {
     for (PlayerRec& p : gPlayers) p.computer = 0;
     SetGameMode(kModeScenarioGame);
     ResetWindowForTest();
+    std::filesystem::remove_all(folder_);
   }
   // The mouse at (x, y) the way the window delivers it: a move first, then the button message.
   static void Mouse(u32 message, i32 x, i32 y) {
@@ -122,6 +130,7 @@ class WndProcTest : public ::testing::Test {
   }
 
   TestScreen screen_;
+  std::filesystem::path folder_;
 };
 
 // Which flags drop which clicks.
@@ -274,17 +283,13 @@ TEST_F(WndProcTest, MouseMoveKeepsThePositionUnlessTheCursorIsBeingDrawn) {
 }
 
 TEST_F(WndProcTest, CtrlCWritesAScreenshotOfTheFrame) {
-  const auto folder = std::filesystem::temp_directory_path() / ("korvan-wndproc-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  SetGameFolderForTest(folder.string());
   std::vector<u8> frame(640 * 480, 7);
   BitmapRec saved = gScreenBitmap;
   gScreenBitmap.pixels = frame.data();
   gScreenshotNumber = 0;
   DispatchKey(kKeyCtrlC);
   gScreenBitmap = saved;
-  EXPECT_TRUE(std::filesystem::exists(folder / "screen0.bmp"));
-  std::filesystem::remove_all(folder);
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "screen0.bmp"));
 }
 
 TEST_F(WndProcTest, TextEntryTakesCharactersUpTo255) {
