@@ -186,8 +186,8 @@ TEST_F(ResetAllGameDataTest, LeavesTheScenarioBlockTheCurrentPlayerAndTheMapSize
   gCurrentPlayer = 1;
   gFogOfWarOn = 0;
   ResetAllGameData();
-  EXPECT_EQ(gScenario.turns, 17);
-  EXPECT_EQ(gScenario.startPrestige[1], 777);
+  EXPECT_EQ(+gScenario.turns, 17);
+  EXPECT_EQ(+gScenario.startPrestige[1], 777);
   EXPECT_EQ(gCurrentPlayer, 1);
   EXPECT_EQ(gFogOfWarOn, 0u);
   EXPECT_EQ(gMap.width, 10);

@@ -74,38 +74,38 @@ TEST_F(NewScenarioDefaultsTest, StartsFromAClearedScenarioWithTheDefaultSettings
   std::memset(gPlayers, 0x5A, sizeof gPlayers);
   SetNewScenarioDefaults();
 
-  EXPECT_EQ(gScenario.facing, 0);
-  EXPECT_EQ(gScenario.month, 11);
-  EXPECT_EQ(gScenario.day, 8);
-  EXPECT_EQ(gScenario.year, 43);
-  EXPECT_EQ(gScenario.turnsPerDay, 5);
-  EXPECT_EQ(gScenario.daysPerTurn, 0);
-  EXPECT_EQ(gScenario.turns, 8);
-  EXPECT_EQ(gScenario.nations[0][0], 14);
-  EXPECT_EQ(gScenario.nations[0][1], 28);
-  EXPECT_EQ(gScenario.nations[0][2], 23);
-  EXPECT_EQ(gScenario.nations[0][3], 0);  // the block was cleared first
-  EXPECT_EQ(gScenario.nations[1][0], 0);
-  EXPECT_EQ(gScenario.night[5], 0);
-  EXPECT_EQ(gScenario.deployHexes[3][1].x, 0u);
+  EXPECT_EQ(+gScenario.facing, 0);
+  EXPECT_EQ(+gScenario.month, 11);
+  EXPECT_EQ(+gScenario.day, 8);
+  EXPECT_EQ(+gScenario.year, 43);
+  EXPECT_EQ(+gScenario.turnsPerDay, 5);
+  EXPECT_EQ(+gScenario.daysPerTurn, 0);
+  EXPECT_EQ(+gScenario.turns, 8);
+  EXPECT_EQ(+gScenario.nations[0][0], 14);
+  EXPECT_EQ(+gScenario.nations[0][1], 28);
+  EXPECT_EQ(+gScenario.nations[0][2], 23);
+  EXPECT_EQ(+gScenario.nations[0][3], 0);  // the block was cleared first
+  EXPECT_EQ(+gScenario.nations[1][0], 0);
+  EXPECT_EQ(+gScenario.night[5], 0);
+  EXPECT_EQ(+gScenario.deployHexes[3][1].x, 0u);
   for (u32 player = 0; player < kPlayerCount; ++player) {
     SCOPED_TRACE(player);
-    EXPECT_EQ(gScenario.nationCount[player], player < 3 ? 1 : 0);
-    EXPECT_EQ(gScenario.reinforcements[player], 10);
-    EXPECT_EQ(gScenario.lossLimit[player], 1000u);
-    EXPECT_EQ(gScenario.minUnits[player], 1);
-    EXPECT_EQ(gScenario.startPrestige[player], 1000);
-    EXPECT_EQ(gScenario.turnPrestige[29][player], 0);
-    EXPECT_EQ(gScenario.aiPrestige[0][player], 0);
-    EXPECT_EQ(gPlayers[player].side, player);
-    EXPECT_EQ(gPlayers[player].computer, 0u);
+    EXPECT_EQ(+gScenario.nationCount[player], player < 3 ? 1 : 0);
+    EXPECT_EQ(+gScenario.reinforcements[player], 10);
+    EXPECT_EQ(+gScenario.lossLimit[player], 1000u);
+    EXPECT_EQ(+gScenario.minUnits[player], 1);
+    EXPECT_EQ(+gScenario.startPrestige[player], 1000);
+    EXPECT_EQ(+gScenario.turnPrestige[29][player], 0);
+    EXPECT_EQ(+gScenario.aiPrestige[0][player], 0);
+    EXPECT_EQ(+gPlayers[player].side, player);
+    EXPECT_EQ(+gPlayers[player].computer, 0u);
     EXPECT_EQ(gDeployDone[player], 0u);
   }
-  EXPECT_EQ(gPlayers[0].state, kPlayerActive);
-  EXPECT_EQ(gPlayers[1].state, kPlayerActive);
-  EXPECT_EQ(gPlayers[2].state, kPlayerAbsent);
-  EXPECT_EQ(gPlayers[0].stance, 1);
-  EXPECT_EQ(gPlayers[1].stance, 0);
+  EXPECT_EQ(+gPlayers[0].state, kPlayerActive);
+  EXPECT_EQ(+gPlayers[1].state, kPlayerActive);
+  EXPECT_EQ(+gPlayers[2].state, kPlayerAbsent);
+  EXPECT_EQ(+gPlayers[0].stance, 1);
+  EXPECT_EQ(+gPlayers[1].stance, 0);
 }
 
 TEST_F(NewScenarioDefaultsTest, DefaultTransportsAreTheFirstBuyableOfTheMainNation) {
@@ -128,13 +128,13 @@ TEST_F(NewScenarioDefaultsTest, DefaultTransportsAreTheFirstBuyableOfTheMainNati
     e.endYear = 45;
   }
   SetNewScenarioDefaults();
-  EXPECT_EQ(gScenario.seaTransportEquip[0], 1);
-  EXPECT_EQ(gScenario.airTransportEquip[0], 0xFFFF);
-  EXPECT_EQ(gScenario.seaTransportEquip[1], 0xFFFF);
-  EXPECT_EQ(gScenario.airTransportEquip[1], 2);
-  EXPECT_EQ(gScenario.seaTransportEquip[2], 0xFFFF);
-  EXPECT_EQ(gScenario.airTransportEquip[2], 0xFFFF);
-  EXPECT_EQ(gScenario.seaTransportEquip[3], 0) << "players 3 to 5 are left cleared";
+  EXPECT_EQ(+gScenario.seaTransportEquip[0], 1);
+  EXPECT_EQ(+gScenario.airTransportEquip[0], 0xFFFF);
+  EXPECT_EQ(+gScenario.seaTransportEquip[1], 0xFFFF);
+  EXPECT_EQ(+gScenario.airTransportEquip[1], 2);
+  EXPECT_EQ(+gScenario.seaTransportEquip[2], 0xFFFF);
+  EXPECT_EQ(+gScenario.airTransportEquip[2], 0xFFFF);
+  EXPECT_EQ(+gScenario.seaTransportEquip[3], 0) << "players 3 to 5 are left cleared";
   for (u32 id = 0; id < gEquipCount; ++id) gEquipment[id].name = nullptr;
   gEquipCount = 0;
 }
@@ -145,9 +145,9 @@ TEST_F(NewScenarioDefaultsTest, EveryUnitSlotIsEmptyWithNoEquipment) {
   SetNewScenarioDefaults();
   for (auto& row : gUnits)
     for (const UnitRec& unit : row) {
-      ASSERT_EQ(unit.equip, 0xFFFF);
-      ASSERT_EQ(unit.strength, 0);
-      ASSERT_EQ(unit.x, 0);
+      ASSERT_EQ(+unit.equip, 0xFFFF);
+      ASSERT_EQ(+unit.strength, 0);
+      ASSERT_EQ(+unit.x, 0);
     }
   EXPECT_EQ(gDeployHoverUnit, nullptr);
 }
