@@ -18,15 +18,24 @@
 #include "engine/vfx.h"
 #include "engine/vlxsys.h"
 #include "engine/winmain.h"
+#include "engine/wndproc.h"
 #include "frontend/mainmenu.h"
 #include "net/netnames.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/timers.h"
 #include "platform/window.h"
+#include "screens/deploy.h"
+#include "screens/gamescreen_state.h"
+#include "screens/mapview_state.h"
+#include "screens/purchase_state.h"
 #include "sound/music.h"
 #include "world/dice.h"
+#include "world/mapfile.h"
+#include "world/scenario.h"
+#include "world/scenfile.h"
 #include "world/turn.h"
+#include "world/units.h"
 
 void* gInstance = nullptr;
 char gInstallPath[kInstallPathSize];
@@ -124,9 +133,17 @@ constexpr const char* kModule = "init";
 constexpr u32 kLoadingNoticeText = 102;
 constexpr i32 kLoadingNoticeColour = 3;
 constexpr u32 kDefaultFileNameText = 103;
+constexpr u8 kStartReinforcements = 99;
+constexpr u8 kStartMonth = 2;
+constexpr u8 kStartDay = 9;
+constexpr u8 kStartYear = 41;
+constexpr u8 kStartTurns = 8;
+constexpr u8 kStartTurnsPerDay = 5;
+constexpr u32 kStartFuelGaugeLevel = 17;
+constexpr u16 kNoEquipment = 0xFFFF;
 constexpr u32 kWaitCursor = 7;
 constexpr u32 kNormalCursor = 0;
-constexpr u32 kMainMenuModeBit = 0;  // the start-up's first mode, before the menu sets its own
+constexpr u32 kStartUpModeBit = 0;  // the first mode, until the main menu sets its own
 constexpr int kBannerWidth = 51;
 
 bool gShutDownDone = false;
@@ -242,12 +259,66 @@ void LoadCommandCenterShapes() {
   }
 }
 
+namespace {
+
+// The scenario block a fresh program starts from: February 9th, 1941, eight turns of five a day.
+void SetStartUpScenarioDefaults() {
+  gScenario.facing = 0;
+  for (u32 p = 0; p < kPlayerCount; ++p) {
+    gScenario.reinforcements[p] = kStartReinforcements;
+    gScenario.airTransports[p] = 1;
+    gScenario.seaTransports[p] = 0;
+    gScenario.deployHexCount[p] = 0;
+    for (u32 turn = 0; turn < kMaxTurns; ++turn) {
+      gScenario.aiPrestige[turn][p] = 0;
+      gScenario.turnPrestige[turn][p] = 0;
+    }
+  }
+  gScenario.startWeather = 0;
+  gScenario.climate = 0;
+  gScenario.month = kStartMonth;
+  gScenario.day = kStartDay;
+  gScenario.year = kStartYear;
+  gScenario.turns = kStartTurns;
+  gScenario.turnsPerDay = kStartTurnsPerDay;
+  gScenario.daysPerTurn = 0;
+}
+
+void ClearUnitsAndPlayers() {
+  std::memset(gUnits, 0, sizeof gUnits);
+  for (auto& slot : gUnits)
+    for (UnitRec& unit : slot) unit.equip = kNoEquipment;
+  for (u32 p = 0; p < kPlayerCount; ++p) {
+    gPlayers[p].state = p < 2 ? kPlayerActive : kPlayerAbsent;
+    gPlayers[p].hadTurn = 0;
+    if (p < 2) gPlayers[p].side = static_cast<u8>(p);
+  }
+}
+
+}  // namespace
+
 void InitVars() {
+  SetStartUpScenarioDefaults();
+  ClearUnitsAndPlayers();
   gRedrawNeeded = 0;
+  gLeftButtonDown = 0;
   gHoverRepeatActive = 0;
+  gMouseInScreen = nullptr;
+  gShapeCacheCount = 0;
   gCaretOn = 1;
   gCaretX = 0;
   gCaretY = 0;
+  gTypedChar = 0;
+  gTypedCharReady = 0;
+  gFogShown = 1;
+  gEquipCount = 0;
+  gUnitIconCount = 0;
+  gCurrentPlayer = 0;
+  gFuelGaugeLevel = kStartFuelGaugeLevel;
+  gPurchaseCore = 0;
+  std::memset(gDeployDone, 0, sizeof gDeployDone);
+  CopyText(gMapFileName, gTempText[kDefaultFileNameText]);
+  CopyText(gScenarioFileName, gTempText[kDefaultFileNameText]);
 }
 
 void InitScreens() { DefineMainMenuScreen(); }
@@ -264,7 +335,7 @@ int InitGame(void* instance, int showCommand) {
              static_cast<unsigned long>(memory.availPhys));
   DebugPrint("zeroing debug message...\n");
   std::memset(gDebugLines, 0, sizeof gDebugLines);
-  SetGameMode(kMainMenuModeBit);
+  SetGameMode(kStartUpModeBit);
 
   DebugPrint("Before init heap...\n");
   if (!InitHeap(kHeapSize)) {
