@@ -21,6 +21,7 @@ constexpr bool IsNeighbourDirYN(u8 dir) { return ((dir + 2) & 3) != 0; }
 
 extern MapRec gShownMap;   // the map being shown; equals gMap during play
 extern u8 gAirLayerShown;  // 1: the map shows and selects the air layer
+extern u8 gStrategicMapOn; // 1: the view shows the whole map at the strategic zoom
 
 // Moves (col, row) one step in direction dir on gShownMap. False when the step leaves the map;
 // the coordinates are written back in any case.

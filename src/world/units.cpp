@@ -3,11 +3,14 @@
 #include <cstring>
 
 #include "engine/debuglog.h"
+#include "engine/draw.h"
 #include "engine/equip.h"
+#include "engine/resources.h"
 #include "engine/tools.h"
 #include "screens/deploy.h"
 #include "screens/gamescr.h"
 #include "screens/mapgeom.h"
+#include "world/iconfacing.h"
 #include "world/scenario.h"
 
 UnitRec gUnits[kUnitSlotCount][kPlayerCount];        // every unit, slot-major
@@ -62,6 +65,11 @@ void RebuildUnitPointers(UnitRec* unit) {
 }
 
 namespace {
+
+constexpr const char* kModule = "unit";
+constexpr i32 kIconCellWidth = 60;
+constexpr i32 kNarrowIconWidth = 61;     // unit icons below frame 76 count as this wide
+constexpr i32 kNarrowIconFrames = 76;
 
 // A predicate given no unit says so in the developer log, naming this file and the caller's line.
 bool ReportNullUnit(u32 line) {
@@ -321,4 +329,21 @@ void RemoveFromCap(UnitRec* fighter) {
   }
   fighter->capOfRaw = 0;
   fighter->capOfSlot = kNoSlot;
+}
+
+i32 DrawUnitShape(i32 x, i32 y, ViewportRec* view, const void* shapes, i32 frame, bool facing) {
+  bool right = facing;
+  if (gFlipUnitIcons != 0) right = !right;
+  if (gScenario.facing == 1) right = !right;
+  const bool mirrored = !right && gStrategicMapOn == 0;
+  i32 width = GetShapeWidth(shapes, frame);
+  if (shapes == gUnitIconShapes && frame < kNarrowIconFrames && width < kIconCellWidth) width = kNarrowIconWidth;
+  const bool wide = width > kIconCellWidth;
+  const i32 at = wide ? (mirrored ? x + 2 * kIconCellWidth : x - kIconCellWidth) : (mirrored ? x + kIconCellWidth : x);
+  if (mirrored) {
+    DrawShapeFlip(view, shapes, frame, at, y);
+  } else {
+    DrawShape(view, shapes, frame, at, y, __LINE__, kModule);
+  }
+  return at;
 }

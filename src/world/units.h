@@ -208,6 +208,7 @@ UnitRec* GetContainer(const UnitRec* unit);
 UnitRec* GetCapOf(const UnitRec* unit);
 
 struct EquipRec;
+struct ViewportRec;
 
 // The equipment record of the id the unit's mode selects; null for 9999 or a bad id.
 const EquipRec* GetCurEquip(const UnitRec* unit);
@@ -239,3 +240,6 @@ i32 FindFreeCarriedPlace(const UnitRec* carrier);
 i32 FindFreeCapPlace(const UnitRec* ship);
 void AddToCap(UnitRec* ship, UnitRec* fighter, u8 direction);
 void RemoveFromCap(UnitRec* fighter);
+
+// Draws a unit icon frame facing the way the flags say; returns the x it was drawn at.
+i32 DrawUnitShape(i32 x, i32 y, ViewportRec* view, const void* shapes, i32 frame, bool facing);

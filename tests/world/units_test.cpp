@@ -2,7 +2,11 @@
 
 #include <cstring>
 
+#include "engine/resources.h"
+#include "engine/vfx.h"
 #include "screens/deploy.h"
+#include "shapefile.h"
+#include "world/iconfacing.h"
 #include "screens/gamescr.h"
 #include "world/scenario.h"
 #include "world/units.h"
@@ -211,6 +215,38 @@ TEST_F(UnitTable, RemovalCutsLinksAtBothEnds) {
   EXPECT_EQ(FindFreeCarriedPlace(&carrier), 0);
   for (u8 i = 0; i < 4; ++i) carrier.carriedSlot[i] = 10 + i, carrier.carriedOwner[i] = 1;
   EXPECT_EQ(FindFreeCarriedPlace(&carrier), -1) << "the carrier holds four";
+}
+
+TEST_F(UnitTable, UnitIconsFaceByTheFlagsAndWidth) {
+  std::vector<datakit::Frame> frames;
+  frames.push_back({datakit::Canvas(30, 20, 5), 0, 0});
+  frames.push_back({datakit::Canvas(70, 20, 5), 0, 0});
+  const std::vector<u8> shapes = datakit::WriteShapeFile(frames);
+  std::vector<u8> pixels(400 * 100);
+  BitmapRec bitmap{pixels.data(), 399, 99};
+  ViewportRec view{&bitmap, 0, 0, 399, 99};
+  struct Case {
+    i32 frame;
+    bool facing;
+    u8 flip, scenarioFacing, strategic;
+    i32 x;
+  };
+  const Case cases[] = {
+      {0, true, 0, 0, 0, 100},  {0, false, 0, 0, 0, 160}, {0, true, 1, 0, 0, 160}, {0, true, 1, 1, 0, 100},
+      {0, false, 0, 0, 1, 100}, {1, true, 0, 0, 0, 40},   {1, false, 0, 0, 0, 220},
+  };
+  for (const Case& c : cases) {
+    gFlipUnitIcons = c.flip;
+    gScenario.facing = c.scenarioFacing;
+    gStrategicMapOn = c.strategic;
+    EXPECT_EQ(DrawUnitShape(100, 10, &view, shapes.data(), c.frame, c.facing), c.x) << c.frame << c.facing << +c.flip;
+  }
+  gUnitIconShapes = const_cast<u8*>(shapes.data());  // narrow unit icons count as 61 wide
+  gFlipUnitIcons = 0;
+  gScenario.facing = 0;
+  gStrategicMapOn = 0;
+  EXPECT_EQ(DrawUnitShape(100, 10, &view, shapes.data(), 0, true), 40);
+  gUnitIconShapes = nullptr;
 }
 
 }  // namespace
