@@ -408,7 +408,10 @@ void RecountAuxSlots() {
 }
 
 void WritePlayerSection(ByteWriter& out) {
-  if (gSaveGame == 0) RecountAuxSlots();
+  if (gSaveGame == 0) {
+    RecountAuxSlots();
+    RebuildUnitMap();
+  }
   out.Write(gPlayers, sizeof gPlayers);
 }
 

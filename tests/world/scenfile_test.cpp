@@ -230,6 +230,38 @@ TEST_F(ScenarioFileTest, DeveloperModeWritesTheUnitReport) {
   EXPECT_NE(report.find("1, 1    Value: 2\n"), std::string::npos);
 }
 
+TEST_F(ScenarioFileTest, SpecialHexListsHoldFortyNineAndKeepTheirEndMark) {
+  for (u32 i = 0; i < u32{kW} * kH; ++i) gMap.hexes[i] = HexRec{};
+  for (u32 i = 0; i < 48; ++i) {
+    gMap.hexes[i].victoryValue = 1;
+    gMap.hexes[i].terrain = i % 2 == 0 ? kTerrainAirfield : kTerrainAirbase;
+  }
+  BuildVictoryHexList();
+  BuildAirfieldList();
+  EXPECT_EQ(gVictoryHexCount, 48);
+  // Columns outer, rows inner: hex 8 is (0, 1), the second entry.
+  EXPECT_EQ(+gVictoryHexes[1].x, 0);
+  EXPECT_EQ(+gVictoryHexes[1].y, 1);
+  std::vector<HexRec> big(72 * 60);
+  for (HexRec& hex : big) {
+    hex.victoryValue = 3;
+    hex.terrain = kTerrainAirfield;
+  }
+  HexRec* own = gMap.hexes;
+  gMap.hexes = big.data();
+  gMap.width = 72;
+  gMap.height = 60;
+  BuildVictoryHexList();
+  BuildAirfieldList();
+  EXPECT_EQ(gVictoryHexCount, 49);
+  EXPECT_EQ(gAirfieldCount, 49);
+  EXPECT_EQ(+gVictoryHexes[49].x, +kNoHexEntry);
+  EXPECT_EQ(+gAirfieldList[49].y, +kNoHexEntry);
+  gMap.hexes = own;
+  gMap.width = kW;
+  gMap.height = kH;
+}
+
 TEST_F(ScenarioFileTest, MissingSideFilesGiveEmptyTexts) {
   SaveAndRead("C:\\SCEN\\demo.scn", "SCEN/demo.scn");
   std::filesystem::remove(root_ / "SCEN" / "demo.des");
@@ -452,13 +484,20 @@ TEST_F(ScenarioFileTest, CampaignContinuationKeepsTheHumanSidesCoreUnits) {
   gGameMode = 1u << kModeScenarioGame;
 }
 
-TEST_F(ScenarioFileTest, SaveThatCannotBeWrittenLeavesTheOldFile) {
+TEST_F(ScenarioFileTest, SaveThatCannotBeWrittenIsReportedAndLeavesTheOldFile) {
   SetFlags(0, 1);
   const auto old = SaveAndRead("C:\\SAVE\\keep.scn", "SAVE/keep.scn");
+  // A folder where the file should go cannot be replaced by the save.
+  std::filesystem::create_directories(root_ / "SAVE" / "busy.scn");
+  WriteText("SAVE/busy.scn/inside", "x");
+  EXPECT_EQ(SaveScenarioFile("C:\\SAVE\\busy.scn"), 0);
+  EXPECT_TRUE(std::filesystem::exists(root_ / "SAVE" / "busy.scn" / "inside"));
   std::filesystem::permissions(root_ / "SAVE", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  if (::access((root_ / "SAVE").c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore permissions";
+  const bool enforced = ::access((root_ / "SAVE").c_str(), W_OK) != 0;
   gGameTurn = 5;
-  EXPECT_EQ(SaveScenarioFile("C:\\SAVE\\keep.scn"), 0);
+  if (enforced) {
+    EXPECT_EQ(SaveScenarioFile("C:\\SAVE\\keep.scn"), 0);
+  }
   std::filesystem::permissions(root_ / "SAVE", std::filesystem::perms::owner_all);
   EXPECT_EQ(ReadFile("SAVE/keep.scn"), old);
 }
