@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -493,6 +494,122 @@ TEST_F(MainMenuScreenTest, DeveloperModeAddsTheTwoDeveloperButtons) {
   EXPECT_EQ(gRedrawNeeded, 1u);
   mapEditor.onLeave(&mapEditor);
   EXPECT_EQ(gRedrawNeeded, 0u) << "leaving a released button cancels the redraw";
+}
+
+// The whole road through the window system: SDL events become messages, the window procedure
+// hands them to the menu's elements, and the loop ends on the quit button.
+class MainMenuScriptedTest : public MainMenuScreenTest {
+ protected:
+  static SDL_Event Motion(i32 x, i32 y) {
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEMOTION;
+    ev.motion.x = x;
+    ev.motion.y = y;
+    return ev;
+  }
+  static SDL_Event Button(bool down, i32 x, i32 y) {
+    SDL_Event ev{};
+    ev.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    ev.button.button = SDL_BUTTON_LEFT;
+    ev.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    ev.button.x = x;
+    ev.button.y = y;
+    return ev;
+  }
+  static SDL_Event Key(SDL_Keycode sym, SDL_Scancode scancode, u16 mod) {
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.state = SDL_PRESSED;
+    ev.key.keysym.sym = sym;
+    ev.key.keysym.scancode = scancode;
+    ev.key.keysym.mod = mod;
+    return ev;
+  }
+
+  // Feeds the events and runs the loop until it has nothing left to do; false once the loop has
+  // ended, with the quit message's code in exitCode_.
+  bool Run(std::initializer_list<SDL_Event> events) {
+    for (SDL_Event ev : events) EXPECT_EQ(SDL_PushEvent(&ev), 1);
+    for (int pass = 0; pass < 200; ++pass) {
+      MSG msg{};
+      if (!PeekMessage(&msg)) {
+        if (gProgramRunning != 0) RunIdlePass();
+        if (!PeekMessage(&msg)) return true;
+        continue;
+      }
+      if (!GetMessage(&msg)) {
+        exitCode_ = static_cast<int>(msg.wParam);
+        return false;
+      }
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    return true;
+  }
+
+  static std::vector<u8> ReadFile(const std::filesystem::path& path) {
+    std::vector<u8> bytes(std::filesystem::file_size(path));
+    std::FILE* f = std::fopen(path.string().c_str(), "rb");
+    EXPECT_NE(f, nullptr);
+    if (f == nullptr) return {};
+    EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), bytes.size());
+    std::fclose(f);
+    return bytes;
+  }
+  static u32 U32At(const std::vector<u8>& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<u32>(b[at + 3]) << 24);
+  }
+
+  int exitCode_ = -1;
+};
+
+TEST_F(MainMenuScriptedTest, HoverCaptionScreenshotAndQuit) {
+  const ElementRec& campaign = Element(kMainMenuCampaignId);
+  const ElementRec& quit = Element(kMainMenuQuitId);
+  ASSERT_TRUE(Run({Motion(campaign.x + 10, campaign.y + 10)}));
+  EXPECT_STREQ(gHotText, gTempText[239]);
+
+  // Ctrl+C: the program's own screenshot of the frame, caption line and all.
+  ASSERT_TRUE(Run({Key(SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_LCTRL), Key(SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL)}));
+  const std::filesystem::path shot = folder_ / "screen0.bmp";
+  ASSERT_TRUE(std::filesystem::exists(shot));
+  // Kept beside the test run for a look at it.
+  const std::filesystem::path outputFolder = std::filesystem::current_path() / "test_output";
+  std::filesystem::create_directories(outputFolder);
+  std::filesystem::copy_file(shot, outputFolder / "mainmenu_screenshot.bmp",
+                             std::filesystem::copy_options::overwrite_existing);
+  const std::vector<u8> bmp = ReadFile(shot);
+  ASSERT_GE(bmp.size(), 1078u + 640u * 480u);
+  EXPECT_EQ(bmp[0], 'B');
+  EXPECT_EQ(bmp[1], 'M');
+  EXPECT_EQ(U32At(bmp, 18), 640u);
+  EXPECT_EQ(U32At(bmp, 22), 480u);
+  EXPECT_EQ(bmp[28], 8) << "8 bits per pixel";
+  // Rows run bottom-up: a pixel inside each button equals the frame's pixel there.
+  const u32 offset = U32At(bmp, 10);
+  for (u32 k = 1; k <= 8; ++k) {
+    const ElementRec& e = gMainMenuScreen[k];
+    for (const auto& [dx, dy] : {std::pair{4, 4}, std::pair{e.w / 2, e.h - 6}, std::pair{e.w - 5, e.h / 2}}) {
+      const i32 x = e.x + dx, y = e.y + dy;
+      EXPECT_EQ(bmp[offset + (479 - y) * 640 + x], FramePixel(x, y)) << "button " << e.id << " (" << x << ", " << y << ")";
+      EXPECT_NE(FramePixel(x, y), 0) << "the button is drawn";
+    }
+  }
+
+  const ElementRec& caption = Element(kMainMenuCaptionId);
+  u32 textPixels = 0;
+  for (i32 x = caption.x; x < caption.x + caption.w; ++x)
+    textPixels += FramePixel(x, caption.y + caption.h / 2) == 3 ? 1 : 0;
+  EXPECT_GT(textPixels, 0u) << "the caption shows the button's text";
+
+  ASSERT_TRUE(Run({Motion(20, 20)}));
+  EXPECT_STREQ(gHotText, "") << "leaving the button clears the caption";
+
+  EXPECT_FALSE(Run({Motion(quit.x + 10, quit.y + 10), Button(true, quit.x + 10, quit.y + 10),
+                    Button(false, quit.x + 10, quit.y + 10)}))
+      << "the quit button ends the loop";
+  EXPECT_EQ(exitCode_, 0);
+  EXPECT_TRUE(ShutDownHasRun());
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ Canvas MenuButton(const char* label, ButtonState state) {
 }
 
 Canvas CaptionPanel() {
-  Canvas canvas(kCaptionW, kCaptionH, pal::kSteel + 12);
+  Canvas canvas(kCaptionW, kCaptionH, pal::kSteel + 4);
   canvas.Frame(0, 0, kCaptionW, kCaptionH);
   return canvas;
 }
