@@ -1,7 +1,19 @@
 #include "engine/dlgout.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "engine/debuglog.h"
+#include "engine/draw.h"
+#include "engine/graph.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "engine/screens.h"
+#include "engine/vfx.h"
+#include "engine/winmain.h"
 
 char gDialogTitle[kDialogTitleSize];
 char gDlgOutText[kDlgOutTextSize];
@@ -158,4 +170,321 @@ void FormatDlgOutText(const char* format, std::va_list args) {
     return;
   }
   std::vsnprintf(gDlgOutText, sizeof gDlgOutText, format, args);
+}
+
+ElementRec* gDlgOutScreen = nullptr;
+u32 gDlgOutScreenCount = 0;
+SavedScreenRec gSavedScreens[kSavedScreenDepth];
+u32 gSavedScreenDepth = 0;
+
+namespace {
+
+constexpr const char* kModule = "dlgout";
+constexpr u32 kDlgOutElementCount = 6;
+constexpr u8 kDlgOutOpenShade = 254;
+constexpr i32 kTextLeftInBox = 178;
+constexpr i32 kTextRightInBox = 447;
+constexpr i32 kTextTopInBox = 153;
+constexpr i32 kTextBottomInBox = 312;
+constexpr i32 kLineGap = 8;
+constexpr i32 kTallestTitleFont = 15;
+constexpr i32 kTitleMeasureLimit = 211;
+constexpr i32 kTitleBarX = 206;
+constexpr i32 kTitleBarY = 127;
+constexpr i32 kTitleRightLimit = 417;
+constexpr i32 kBoxX = 160;
+constexpr i32 kBoxY = 120;
+constexpr i32 kScrollBarX = 457;
+constexpr i32 kScrollBarY = 145;
+constexpr i32 kThumbX = 458;
+constexpr i32 kTrackLeft = 458, kTrackTop = 155, kTrackRight = 467, kTrackBottom = 303;
+constexpr u8 kTrackColour = 15;
+constexpr i32 kOkX = 373, kOkNormalX = 372, kOkY = 293;
+
+// Frames of dlgout.shp.
+constexpr i32 kFrameBox = 0;
+constexpr i32 kFrameOkHover = 1;
+constexpr i32 kFrameOkPressed = 2;
+constexpr i32 kFrameOkNormal = 3;
+constexpr i32 kFrameThumb = 4;
+constexpr i32 kFrameScrollBar = 5;
+constexpr i32 kFrameTitleBar = 6;
+
+// Set by OK; the innermost waiting box takes it.
+bool gDlgOutCloseRequested = false;
+
+// What an open box shows, kept while a second box opens over it.
+struct DlgOutStateRec {
+  char title[kDialogTitleSize];
+  DlgOutLineRec lines[kDlgOutMaxLines];
+  u16 mode, left, right, top, bottom;
+  u8 lineCount, visibleLines, scrollsYN, firstLine, lineHeight;
+};
+
+void SaveDlgOutState(DlgOutStateRec& s) {
+  std::memcpy(s.title, gDialogTitle, sizeof s.title);
+  std::memcpy(s.lines, gDlgOutLines, sizeof s.lines);
+  s.mode = gDialogMode;
+  s.left = gDialogTextLeft;
+  s.right = gDialogTextRight;
+  s.top = gDlgOutTextTop;
+  s.bottom = gDlgOutTextBottom;
+  s.lineCount = gDlgOutLineCount;
+  s.visibleLines = gDlgOutVisibleLines;
+  s.scrollsYN = gDlgOutScrollsYN;
+  s.firstLine = gDlgOutFirstLine;
+  s.lineHeight = gDlgOutLineHeight;
+}
+
+void RestoreDlgOutState(const DlgOutStateRec& s) {
+  std::memcpy(gDialogTitle, s.title, sizeof s.title);
+  std::memcpy(gDlgOutLines, s.lines, sizeof s.lines);
+  gDialogMode = s.mode;
+  gDialogTextLeft = s.left;
+  gDialogTextRight = s.right;
+  gDlgOutTextTop = s.top;
+  gDlgOutTextBottom = s.bottom;
+  gDlgOutLineCount = s.lineCount;
+  gDlgOutVisibleLines = s.visibleLines;
+  gDlgOutScrollsYN = s.scrollsYN;
+  gDlgOutFirstLine = s.firstLine;
+  gDlgOutLineHeight = s.lineHeight;
+}
+
+void DrawBoxFrame(i32 frame, i32 x, i32 y) { DrawShape(&gScreenView, gDlgOutShp, frame, x, y, __LINE__, kModule); }
+
+GlyphWidthsRec GlyphWidthsOf(const void* font) {
+  GlyphWidthsRec glyphs{};
+  for (u32 c = 0; c < kFontGlyphCount; ++c) glyphs.widths[c] = static_cast<i32>(GetGlyphWidth(font, static_cast<u8>(c)));
+  return glyphs;
+}
+
+bool IsPopUp(const SavedScreenRec& s) { return s.screen != nullptr && s.screen[0].noFill != 0; }
+
+void DrawTitle(const void* font, i32 barLeft, i32 barWidth, i32 barY, i32 rightLimit, const char* fatalText) {
+  if (gDialogTitle[0] == '\0') return;
+  const i32 fontHeight = static_cast<i32>(GetFontHeight(font));
+  if (fontHeight > kTallestTitleFont) FatalError("%s", fatalText);
+  i32 width = 0;
+  for (const char* c = gDialogTitle; *c != '\0' && width <= kTitleMeasureLimit; ++c)
+    width += static_cast<i32>(GetGlyphWidth(font, static_cast<u8>(*c)));
+  i32 x = (barWidth - width) / 2 + barLeft;
+  const i32 y = barY + (kTallestTitleFont - fontHeight) / 2;
+  for (const char* c = gDialogTitle; *c != '\0' && x <= rightLimit; ++c)
+    x += DrawGlyph(&gScreenView, x, y, font, static_cast<u8>(*c), gTextColors);
+}
+
+// Waits for OK (or anything that takes the box's screen away); true when OK closed it.
+bool WaitForDlgOutClose() {
+  gDlgOutCloseRequested = false;
+  while (gCurrentScreen == gDlgOutScreen && !gDlgOutCloseRequested) PumpForConfirm();
+  const bool closed = gDlgOutCloseRequested;
+  gDlgOutCloseRequested = false;
+  return closed;
+}
+
+int ShowDlgOut(const char* title, i32 mode) {
+  gTextColors[1] = kDlgOutOpenShade;
+  const void* font = GetCurrentFont();
+  if (font == nullptr) FatalError("\nGetCurrentFont () = NULL in dlgout.c DlgOut()\n");
+  // A box opened over an open box gives the outer one back its lines afterwards.
+  std::unique_ptr<DlgOutStateRec> outer;
+  if (gCurrentScreen == gDlgOutScreen) {
+    outer = std::make_unique<DlgOutStateRec>();
+    SaveDlgOutState(*outer);
+  }
+  CopyText(gDialogTitle, title != nullptr ? title : "");
+  gDlgOutFirstLine = 0;
+  gDialogOkPressed = 0;
+  const i32 fontHeight = static_cast<i32>(GetFontHeight(font));
+  gDlgOutLineHeight = static_cast<u8>(fontHeight + kLineGap);
+  gDialogTextLeft = static_cast<u16>(gDialogMarginX + kTextLeftInBox);
+  const i32 right = kTextRightInBox - (gDialogMarginX + static_cast<i32>(GetGlyphWidth(font, 'W')));
+  gDialogTextRight = static_cast<u16>(std::max(right, 0));
+  gDlgOutTextTop = static_cast<u16>(gDialogMarginY + kTextTopInBox);
+  gDlgOutTextBottom = static_cast<u16>(std::max(kTextBottomInBox - fontHeight, 0));
+  gDialogMode = static_cast<u16>(mode);
+  gDlgOutLineCount = WrapDlgOutText(gDlgOutText, gDialogTextLeft, gDialogTextRight, gDialogMode);
+  gDlgOutVisibleLines = DlgOutVisibleLineCount(fontHeight, gDlgOutTextTop, gDlgOutLineHeight);
+  gDlgOutScrollsYN = gDlgOutLineCount > gDlgOutVisibleLines ? 1 : 0;
+  PushSavedScreen();
+  switchToScreen(gDlgOutScreen, gDlgOutScreenCount);
+  const bool closed = WaitForDlgOutClose();
+  if (outer) RestoreDlgOutState(*outer);
+  PopSavedScreen(closed);
+  return 0;
+}
+
+}  // namespace
+
+void PushSavedScreen() {
+  if (gSavedScreenDepth == kSavedScreenDepth) FatalError("Too many dialogs open at once.\n");
+  gSavedScreens[gSavedScreenDepth++] = {gCurrentScreen, gCurrentScreenCount, GetGameMode()};
+}
+
+SavedScreenRec PopSavedScreen(bool switchBack) {
+  if (gSavedScreenDepth == 0) return {gCurrentScreen, gCurrentScreenCount, GetGameMode()};
+  const SavedScreenRec back = gSavedScreens[--gSavedScreenDepth];
+  if (!switchBack || back.screen == nullptr) return back;
+  // A pop-up is drawn over the screens under it, which the dialog painted over.
+  if (IsPopUp(back)) {
+    u32 first = gSavedScreenDepth;
+    while (first > 0 && IsPopUp(gSavedScreens[first - 1])) --first;
+    if (first > 0) --first;
+    for (u32 k = first; k < gSavedScreenDepth; ++k) {
+      if (gSavedScreens[k].screen != nullptr) RedrawScreen(gSavedScreens[k].screen, gSavedScreens[k].count);
+    }
+  }
+  SetGameMode(back.gameMode);
+  switchToScreen(back.screen, back.count);
+  return back;
+}
+
+int DlgOut(const char* title, i32 mode, const char* text) {
+  SetDlgOutText(text);
+  return ShowDlgOut(title, mode);
+}
+
+int DlgOutFormatted(const char* title, i32 mode, const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  FormatDlgOutText(format, args);
+  va_end(args);
+  return ShowDlgOut(title, mode);
+}
+
+u8 WrapDlgOutText(char* text, i32 left, i32 right, u16 mode) {
+  bool unwrappable = false;
+  const u8 count = WrapDlgOutLines(reinterpret_cast<unsigned char*>(text), left, right, mode,
+                                   GlyphWidthsOf(GetCurrentFont()), gDialogTextColor, gDlgOutLines, kDlgOutMaxLines,
+                                   &unwrappable);
+  if (unwrappable) DebugPrint("\nUnwrappable Text! in DLGOUT.c\n");
+  return count;
+}
+
+// The letters and their second shade both take the colour: the dialogs' text colour does not
+// depend on what was drawn before.
+void SetDialogTextColour(u8 colour) {
+  gTextColors[0] = colour;
+  gTextColors[1] = colour;
+  gTextColors[kGlyphTransparent] = kGlyphTransparent;
+}
+
+void DlgOutFillRect(i32 x0, i32 y0, i32 x1, i32 y1, u8 colour) {
+  ViewportRec view{gScreenView.bitmap, x0, y0, x1, y1};
+  FillViewport(&view, colour);
+}
+
+void DefineDlgOutScreen() {
+  ElementRec* e = AllocateScreen(kDlgOutElementCount, __LINE__, kModule);
+  for (u32 k = 0; k < kDlgOutElementCount; ++k) {
+    e[k].noShape = 'Y';
+    e[k].noFill = 'Y';
+  }
+  auto place = [&](u32 k, i16 id, i16 x, i16 y, i16 w, i16 h) {
+    e[k].id = id;
+    e[k].x = x;
+    e[k].y = y;
+    e[k].w = w;
+    e[k].h = h;
+  };
+  place(0, 0, 0, 0, 639, 479);
+  e[0].onDraw = DlgOutScreenDraw;
+  place(1, 5, 458, 155, 11, 140);
+  place(2, 1, 393, 321, 34, 27);
+  e[2].hotKey = '\r';
+  e[2].onLeftDown = DlgOutOkPress;
+  e[2].onLeftUp = DlgOutOkClick;
+  e[2].onEnter = DlgOutOkEnter;
+  e[2].onLeave = DlgOutOkLeave;
+  e[2].onKey = DlgOutOkClick;
+  place(3, 2, 457, 145, 11, 10);
+  e[3].hotKey = '-';
+  e[3].onLeftUp = DlgOutScrollUpClick;
+  e[3].onKey = DlgOutScrollUpClick;
+  place(4, 3, 457, 304, 11, 10);
+  e[4].hotKey = '+';
+  e[4].onLeftUp = DlgOutScrollDownClick;
+  e[4].onKey = DlgOutScrollDownClick;
+  place(5, 4, 373, 293, 107, 67);
+  e[5].onDraw = DlgOutOkDraw;
+  gDlgOutScreen = e;
+  gDlgOutScreenCount = kDlgOutElementCount;
+}
+
+i32 DlgOutScreenDraw(ElementRec*) {
+  DrawBoxFrame(kFrameBox, kBoxX, kBoxY);
+  DrawBoxFrame(kFrameScrollBar, kScrollBarX, kScrollBarY);
+  DrawBoxFrame(kFrameTitleBar, kTitleBarX, kTitleBarY);
+  DlgOutFillRect(kTrackLeft, kTrackTop, kTrackRight, kTrackBottom, kTrackColour);
+  SetDialogTextColour(gDialogTextColor);
+  const void* font = GetCurrentFont();
+  if (font == nullptr) return 0;
+  DrawTitle(font, kTitleBarX, kTitleMeasureLimit, kTitleBarY, kTitleRightLimit,
+            "\nThe font is too big for title bar DLGOUT.C\n");
+  i32 y = gDlgOutTextTop;
+  if (gDlgOutScrollsYN != 0) {
+    DrawBoxFrame(kFrameThumb, kThumbX, DlgOutThumbY(gDlgOutLineCount, gDlgOutVisibleLines, gDlgOutFirstLine));
+  } else {
+    y = DlgOutCentredTop(gDlgOutTextTop, gDlgOutTextBottom, gDlgOutLineCount, gDlgOutLineHeight);
+  }
+  for (u32 n = gDlgOutFirstLine; y < gDlgOutTextBottom && n < gDlgOutLineCount; ++n, y += gDlgOutLineHeight) {
+    const DlgOutLineRec& line = gDlgOutLines[n];
+    i32 x = DlgOutLineX(gDialogMode, gDialogTextLeft, gDialogTextRight, line.width);
+    for (u32 i = 0; line.chars[i] != '\0'; ++i) {
+      SetDialogTextColour(line.colours[i]);
+      x += DrawGlyph(&gScreenView, x, y, font, static_cast<u8>(line.chars[i]), gTextColors);
+    }
+  }
+  return 0;
+}
+
+i32 DlgOutOkDraw(ElementRec*) {
+  if (gDialogOkPressed != 0) {
+    DrawBoxFrame(kFrameOkPressed, kOkX, kOkY);
+    gDialogOkPressed = 0;
+  } else if (gDialogOkHover != 0) {
+    DrawBoxFrame(kFrameOkHover, kOkX, kOkY);
+  } else {
+    DrawBoxFrame(kFrameOkNormal, kOkNormalX, kOkY);
+  }
+  return 0;
+}
+
+i32 DlgOutOkPress(ElementRec*) {
+  gDialogOkPressed = 1;
+  gRedrawNeeded = 1;
+  return 0;
+}
+
+i32 DlgOutOkEnter(ElementRec*) {
+  gDialogOkHover = 1;
+  gRedrawNeeded = 1;
+  return 0;
+}
+
+i32 DlgOutOkLeave(ElementRec*) {
+  gDialogOkHover = 0;
+  gRedrawNeeded = 1;
+  return 0;
+}
+
+i32 DlgOutOkClick(ElementRec*) {
+  // The box itself goes back to the screen it came from once its wait has ended, so that a box
+  // opened over another box first gets the outer one's lines back.
+  gDialogOkHover = 0;
+  gDlgOutCloseRequested = true;
+  return 0;
+}
+
+i32 DlgOutScrollUpClick(ElementRec*) {
+  if (gDlgOutScrollsYN != 0 && gDlgOutFirstLine > 0) --gDlgOutFirstLine;
+  gRedrawNeeded = 1;
+  return 0;
+}
+
+i32 DlgOutScrollDownClick(ElementRec*) {
+  if (gDlgOutScrollsYN != 0 && gDlgOutLineCount - gDlgOutVisibleLines > gDlgOutFirstLine) ++gDlgOutFirstLine;
+  gRedrawNeeded = 1;
+  return 0;
 }

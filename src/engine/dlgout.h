@@ -77,3 +77,52 @@ i32 DlgOutCentredTop(i32 top, i32 bottom, i32 lineCount, i32 lineHeight);
 void SetDlgOutText(const char* text);
 // The message formatted, cut to the buffer.
 void FormatDlgOutText(const char* format, std::va_list args);
+
+// ---- The box on screen ----
+
+struct ElementRec;
+
+// One screen a modal dialog returns to, with the game mode in force when it opened.
+struct SavedScreenRec {
+  ElementRec* screen;
+  u32 count;
+  u32 gameMode;
+};
+inline constexpr u32 kSavedScreenDepth = 8;
+
+extern ElementRec* gDlgOutScreen;  // the box's screen, built at start-up
+extern u32 gDlgOutScreenCount;
+extern SavedScreenRec gSavedScreens[kSavedScreenDepth];  // innermost last
+extern u32 gSavedScreenDepth;
+
+// Remembers the current screen, its count and the game mode for the dialog about to open.
+void PushSavedScreen();
+// Forgets the innermost remembered screen; with switchBack, returns to it (redrawing the screens
+// under it first when it is itself a pop-up) and restores its game mode.
+SavedScreenRec PopSavedScreen(bool switchBack);
+
+// Shows the message and waits for OK or Enter; always 0. A text given without arguments is shown
+// as it stands ('%' included); with arguments it is a printf format.
+int DlgOut(const char* title, i32 mode, const char* text);
+int DlgOutFormatted(const char* title, i32 mode, const char* format, ...) __attribute__((format(printf, 3, 4)));
+template <typename... Args>
+  requires(sizeof...(Args) > 0)
+int DlgOut(const char* title, i32 mode, const char* format, Args... args) {
+  return DlgOutFormatted(title, mode, format, args...);
+}
+
+// Lays gDlgOutText out for the current font (logs a word that had to be cut).
+u8 WrapDlgOutText(char* text, i32 left, i32 right, u16 mode);
+void DlgOutFillRect(i32 x0, i32 y0, i32 x1, i32 y1, u8 colour);
+// Sets the text colours of the dialogs' glyph-by-glyph drawing: letters and shade in colour.
+void SetDialogTextColour(u8 colour);
+void DefineDlgOutScreen();
+
+i32 DlgOutScreenDraw(ElementRec* element);
+i32 DlgOutOkDraw(ElementRec* element);
+i32 DlgOutOkPress(ElementRec* element);
+i32 DlgOutOkEnter(ElementRec* element);
+i32 DlgOutOkLeave(ElementRec* element);
+i32 DlgOutOkClick(ElementRec* element);
+i32 DlgOutScrollUpClick(ElementRec* element);
+i32 DlgOutScrollDownClick(ElementRec* element);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/debuglog.h"
+#include "engine/dlgin.h"
+#include "engine/dlgout.h"
 #include "engine/draw.h"
 #include "engine/equip.h"
 #include "engine/graph.h"
@@ -19,6 +21,7 @@
 #include "engine/vlxsys.h"
 #include "engine/winmain.h"
 #include "engine/wndproc.h"
+#include "engine/yesno.h"
 #include "frontend/mainmenu.h"
 #include "net/netnames.h"
 #include "platform/display.h"
@@ -321,7 +324,14 @@ void InitVars() {
   CopyText(gScenarioFileName, gTempText[kDefaultFileNameText]);
 }
 
-void InitScreens() { DefineMainMenuScreen(); }
+void InitScreens() {
+  DefineMainMenuScreen();
+  DefineDlgOutScreen();
+  DefineDlgInScreen();
+  DefineDisbandScreen();
+  DefineYesNoScreen();
+  DefineListPickScreen();
+}
 
 int InitGame(void* instance, int showCommand) {
   gFatalShutdownHook = &ShutDownGame;

@@ -4,11 +4,15 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/draw.h"
 #include "engine/equip.h"
 #include "engine/gametimers.h"
 #include "engine/graph.h"
 #include "engine/init.h"
 #include "engine/prefs.h"
+#include "engine/screens.h"
+#include "engine/winmain.h"
+#include "engine/wndproc.h"
 #include "engine/texts.h"
 #include "frontend/campaign.h"
 #include "platform/display.h"
@@ -31,9 +35,29 @@ constexpr u8 kPlayerGroupColours[] = {65, 64, 63, 62, 66};
 constexpr u32 kStageOneAt[] = {3, 4};  // for player 0, for the others
 constexpr u32 kStageTwoAt = 7;
 constexpr u32 kScenarioNotPlayed = 3;
+constexpr u32 kButtonPressedFrame = 44;
+constexpr u32 kButtonNormalFrame = 45;
+constexpr u32 kEnter = 13;
+constexpr u32 kEscape = 27;
+constexpr u32 kBackspace = 8;
+constexpr u32 kLeftArrowCode = 0x2025;
+constexpr i32 kCaretDrop = 10;
+constexpr i32 kEntryColour = 3;
+constexpr const char* kModule = "tools";
 constexpr u32 kTransportPlayers = 3;
 
 constexpr bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The number entry's box: its frame (by the element's state) and the text in colour 3.
+void ShowElementNumber(ElementRec* e, const char* text) {
+  if (e->shapes != nullptr) DrawShape(&gScreenView, e->shapes, e->state, e->x, e->y, __LINE__, kModule);
+  ShowTextInRect(text, e->x, e->y, e->x + e->w, e->y + e->h, 0, kEntryColour);
+  OffscreenToPrimary(e->x, e->y, e->x + e->w, e->y + e->h);
+}
+
+void WaitForTypedChar() {
+  while (gTypedCharReady == 0) PumpForConfirm();
+}
 
 }  // namespace
 
@@ -155,4 +179,54 @@ void ReleaseDirectDraw() {
   ReleaseDisplaySurface(DisplaySurface::Mouse);
   ReleaseDisplayPalette();
   CloseDisplay();
+}
+
+i32 ShowButtonPressed(ElementRec* element) {
+  element->value = kButtonPressedFrame;
+  gRedrawNeeded = 1;
+  return 0;
+}
+
+i32 ShowButtonReleased(ElementRec* element) {
+  element->value = kButtonNormalFrame;
+  gRedrawNeeded = 1;
+  return 0;
+}
+
+i32 EditElementNumber(ElementRec* element, i32 initial) {
+  const u32 savedMode = GetGameMode();
+  SetGameMode(kModeTextEntry);
+  char text[kElementNumberChars + 1];
+  std::snprintf(text, sizeof text, "%d", initial);
+  std::size_t length = std::strlen(text);
+  gCaretX = static_cast<u32>(element->x + GetTextWidth(text));
+  gCaretY = static_cast<u32>(element->y + kCaretDrop);
+  ShowElementNumber(element, text);
+  WaitForTypedChar();
+  while (gTypedChar != kEscape && gTypedChar != kEnter) {
+    const u32 c = gTypedChar;
+    gTypedCharReady = 0;
+    gCaretOn = 0;
+    DrawEntryCaret();
+    bool changed = false;
+    if (c >= '0' && c <= '9' && length < kElementNumberChars) {
+      text[length++] = static_cast<char>(c);
+      text[length] = '\0';
+      changed = true;
+    } else if (c == kBackspace || c == kLeftArrowCode) {
+      if (length > 0) text[--length] = '\0';
+      if (length == 0) CopyText(text, " ");  // an emptied box shows a single space
+      length = std::strlen(text);
+      changed = true;
+    }
+    if (changed) {
+      ShowElementNumber(element, text);
+      gCaretX = static_cast<u32>(element->x + GetTextWidth(text));
+    }
+    WaitForTypedChar();
+  }
+  // Escape keeps what was typed, as Enter does.
+  gTypedCharReady = 0;
+  SetGameMode(savedMode);
+  return ReadDecimalSaturated(text);
 }

@@ -49,6 +49,15 @@ bool IsPlayerInGameYN(u32 player);
 // Players 0..2 get the first sea (class 19) and air (class 18) transport they may buy;
 // 0xFFFF when there is none.
 void PickDefaultTransports();
+struct ElementRec;
+// Lets the player type a number into the element's box, starting from initial; Enter or Escape
+// ends it. The number typed (0 for none), held at the i32 limits.
+i32 EditElementNumber(ElementRec* element, i32 initial);
+// Element callbacks of plain Yes-style buttons: the pressed frame (44) on the press, the normal
+// frame (45) on leaving.
+i32 ShowButtonPressed(ElementRec* element);
+i32 ShowButtonReleased(ElementRec* element);
+
 // Stops the game screen's fuel-box and weather-box animations.
 void StopGameScreenAnimations();
 

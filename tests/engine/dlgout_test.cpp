@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_fixture.h"
 #include "engine/dlgout.h"
 #include "engine/vfx.h"
 #include "kit.h"
@@ -211,6 +212,28 @@ TEST(DemoDialogArtTest, OkButtonsLandOnTheirHotAreas) {
     EXPECT_EQ(r.top, c.top) << c.file << " frame " << c.frame;
     EXPECT_EQ(r.right - r.left, 34) << c.file << " frame " << c.frame;
   }
+}
+
+}  // namespace
+
+namespace {
+
+class DlgOutTest : public dialogfix::DialogTest {};
+
+TEST_F(DlgOutTest, ArrowsDoNothingPastTheEnds) {
+  gDlgOutLineCount = 12;
+  gDlgOutVisibleLines = 9;
+  gDlgOutScrollsYN = 1;
+  gDlgOutFirstLine = 0;
+  gRedrawNeeded = 0;
+  DlgOutScrollUpClick(nullptr);
+  EXPECT_EQ(gDlgOutFirstLine, 0);
+  EXPECT_EQ(gRedrawNeeded, 1u) << "still redrawn";
+  for (int i = 0; i < 5; ++i) DlgOutScrollDownClick(nullptr);
+  EXPECT_EQ(gDlgOutFirstLine, 3);
+  gDlgOutScrollsYN = 0;
+  DlgOutScrollUpClick(nullptr);
+  EXPECT_EQ(gDlgOutFirstLine, 3) << "a box that fits does not scroll";
 }
 
 }  // namespace
