@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "engine/debuglog.h"
+#include "engine/dlgin.h"
+#include "engine/dlgout.h"
 #include "engine/graph.h"
 #include "engine/init.h"
 #include "engine/prefs.h"
@@ -44,6 +46,12 @@ bool CurrentPlayerIsComputerYN() { return gCurrentPlayer < kPlayerCount && gPlay
 
 // The computer plays and the map is not revealed: the keyboard is not the player's.
 bool ComputerHasTheKeyboardYN() { return CurrentPlayerIsComputerYN() && gMapRevealed == 0; }
+
+// While text is typed only the message box and the text input take the mouse.
+bool TextEntryRefusesMouseYN() {
+  return InTextEntryYN() && (gCurrentScreen == nullptr ||
+                             (gCurrentScreen != gDlgOutScreen && gCurrentScreen != gDlgInScreen));
+}
 
 // Input the player cannot give now.
 bool InputBlockedYN() { return gOverlayPanelShown != 0; }
@@ -120,12 +128,13 @@ void OnMouseMove(i32 lParam) {
 }
 
 void OnLeftButtonDownMessage(i32 lParam) {
-  if (InputBlockedYN()) return;
+  if (TextEntryRefusesMouseYN() || InputBlockedYN()) return;
   gLeftButtonDown = 1;
   OnLeftButtonDown(lParam);
 }
 
 void OnLeftButtonUpMessage(i32 lParam) {
+  if (TextEntryRefusesMouseYN()) return;
   gLeftButtonDown = 0;
   OnLeftButtonUp(lParam);
 }
@@ -245,6 +254,7 @@ void OnLeftButtonUp(i32 /*lParam*/) { ReleaseButton(kEventLeft, &ElementRec::onL
 void OnRightButtonUp(i32 /*lParam*/) { ReleaseButton(kEventRight, &ElementRec::onRightUp); }
 
 void TrackMouseMove(i32 lParam) {
+  if (TextEntryRefusesMouseYN()) return;
   ElementRec* element = HitTest(gMouseX, gMouseY, kTrackMask);
   if (gCurrentScreen == gMouseInScreen && element == gMouseInElement) {
     if (element != nullptr) CallOnMove(element, lParam);

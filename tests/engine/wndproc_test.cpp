@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/debuglog.h"
+#include "engine/dlgin.h"
+#include "engine/dlgout.h"
 #include "engine/graph.h"
 #include "engine/init.h"
 #include "engine/screens.h"
@@ -152,8 +154,8 @@ TEST_F(WndProcTest, GuardsDropClicks) {
       {"panel: release still taken", 1, false, WM_LBUTTONUP, Calls({"U:1"})},
       {"panel: right press dropped", 1, false, WM_RBUTTONDOWN, Calls({})},
       {"panel: right release dropped", 1, false, WM_RBUTTONUP, Calls({})},
-      {"text entry: right press dropped", 0, true, WM_RBUTTONDOWN, Calls({"E:1", "H:1", "M:1"})},
-      {"text entry: right release dropped", 0, true, WM_RBUTTONUP, Calls({"E:1", "H:1", "M:1"})},
+      {"text entry elsewhere: press dropped, move not tracked", 0, true, WM_LBUTTONDOWN, Calls({})},
+      {"text entry elsewhere: release dropped", 0, true, WM_LBUTTONUP, Calls({})},
   };
   for (const GuardCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,6 +167,22 @@ TEST_F(WndProcTest, GuardsDropClicks) {
     Mouse(c.message, 10, 10);
     EXPECT_EQ(gCalls, c.calls);
     EXPECT_EQ(gLeftButtonDown, c.message == WM_LBUTTONDOWN && c.calls.size() == 4 ? 1u : 0u);
+  }
+}
+
+TEST_F(WndProcTest, InTextEntryTheDialogsTakeTheLeftButtonButNeverTheRight) {
+  SetGameMode(kModeTextEntry);
+  for (ElementRec** dialog : {&gDlgOutScreen, &gDlgInScreen}) {
+    ElementRec* const saved = *dialog;
+    *dialog = screen_.elements;
+    screen_.MakeCurrent();
+    gCalls.clear();
+    Mouse(WM_LBUTTONDOWN, 10, 10);
+    MainWndProc(WM_LBUTTONUP, 0, At(10, 10));
+    MainWndProc(WM_RBUTTONDOWN, 0, At(10, 10));
+    MainWndProc(WM_RBUTTONUP, 0, At(10, 10));
+    EXPECT_EQ(gCalls, Calls({"E:1", "H:1", "M:1", "D:1", "U:1"}));
+    *dialog = saved;
   }
 }
 
