@@ -220,6 +220,46 @@ namespace {
 
 class DlgOutTest : public dialogfix::DialogTest {};
 
+TEST_F(DlgOutTest, EnterClosesTheBoxAndReturnsToTheScreenItCameFrom) {
+  Type("\r");
+  EXPECT_EQ(DlgOut("Orders", kDlgOutCentre, "All units have moved."), 0);
+  EXPECT_EQ(gCurrentScreen, base_);
+  EXPECT_EQ(gSavedScreenDepth, 0u);
+  EXPECT_STREQ(gDialogTitle, "Orders");
+  EXPECT_EQ(gDlgOutLineCount, 1);
+  EXPECT_STREQ(gDlgOutLines[0].chars, "All units have moved.");
+  EXPECT_EQ(gDialogTextLeft, 188);
+  EXPECT_EQ(gDialogTextRight, 447 - (10 + 5)) << "the test font's W is 5 wide";
+}
+
+TEST_F(DlgOutTest, TextWithoutArgumentsIsShownAsItStands) {
+  Type("\r\r\r");
+  DlgOut(nullptr, kDlgOutCentre, "100% sure %s %n");
+  EXPECT_STREQ(gDlgOutText, "100% sure %s %n");
+  EXPECT_STREQ(gDialogTitle, "");
+  DlgOut("Loss", kDlgOutCentre, "%s lost %d units", "Army", 3);
+  EXPECT_STREQ(gDlgOutText, "Army lost 3 units");
+  const std::string huge(20000, 'x');
+  DlgOut("Long", kDlgOutCentre, "%s", huge.c_str());
+  EXPECT_EQ(std::string(gDlgOutText).size(), kDlgOutTextSize - 1);
+}
+
+TEST_F(DlgOutTest, LongTitlesAreCut) {
+  Type("\r");
+  DlgOut(std::string(300, 't').c_str(), kDlgOutCentre, "x");
+  EXPECT_EQ(std::string(gDialogTitle).size(), kDialogTitleSize - 1);
+}
+
+TEST_F(DlgOutTest, PlusAndMinusScrollALongMessage) {
+  std::string text;
+  for (int i = 0; i < 20; ++i) text += "line\n";
+  Type("+++-\r");
+  DlgOut("List", kDlgOutCentre, text.c_str());
+  EXPECT_EQ(gDlgOutLineCount, 20);
+  EXPECT_EQ(gDlgOutScrollsYN, 1);
+  EXPECT_EQ(gDlgOutFirstLine, 2);
+}
+
 TEST_F(DlgOutTest, ArrowsDoNothingPastTheEnds) {
   gDlgOutLineCount = 12;
   gDlgOutVisibleLines = 9;
@@ -234,6 +274,21 @@ TEST_F(DlgOutTest, ArrowsDoNothingPastTheEnds) {
   gDlgOutScrollsYN = 0;
   DlgOutScrollUpClick(nullptr);
   EXPECT_EQ(gDlgOutFirstLine, 3) << "a box that fits does not scroll";
+}
+
+TEST_F(DlgOutTest, ColourCodesColourTheLetters) {
+  Type("\r");
+  DlgOut(nullptr, kDlgOutCentre, "@12AB");
+  ASSERT_EQ(gDlgOutLineCount, 1);
+  EXPECT_EQ(gDlgOutLines[0].colours[0], 12);
+  // Drawn again by hand: the letters' body takes the code's colour.
+  ClearFrame();
+  gCurrentScreen = gDlgOutScreen;
+  DlgOutScreenDraw(&gDlgOutScreen[0]);
+  const i32 x = DlgOutLineX(kDlgOutCentre, gDialogTextLeft, gDialogTextRight, gDlgOutLines[0].width);
+  const i32 y = DlgOutCentredTop(gDlgOutTextTop, gDlgOutTextBottom, 1, gDlgOutLineHeight);
+  EXPECT_EQ(Frame(x + 1, y + 1), 12);
+  gCurrentScreen = base_;
 }
 
 }  // namespace

@@ -22,6 +22,58 @@ class FieldEditTest : public dialogfix::DialogTest {
   std::vector<u8> field_;
 };
 
+TEST_F(FieldEditTest, NumberFieldEnterGivesTheNumber) {
+  const i32 value = 40;
+  Type("7\r");
+  i32* answer = EditNumberField(field_.data(), kWide, 100, 100, &value, 5);
+  ASSERT_EQ(answer, &gEditedNumber);
+  EXPECT_EQ(*answer, 407);
+  EXPECT_TRUE(IsGameModeYN(kModeScenarioGame));
+}
+
+TEST_F(FieldEditTest, NumberFieldEscapeGivesNothingAndPutsTheOldTextBack) {
+  const i32 value = 40;
+  Type("75\x1b");
+  EXPECT_EQ(EditNumberField(field_.data(), kWide, 100, 100, &value, 5), nullptr);
+  EXPECT_STREQ(gInputText, "40");
+  EXPECT_TRUE(IsGameModeYN(kModeScenarioGame));
+}
+
+TEST_F(FieldEditTest, NumberFieldLimits) {
+  const i32 zero = 0;
+  Type("\r");
+  EXPECT_EQ(*EditNumberField(field_.data(), kWide, 0, 0, &zero, 5), 0) << "0 opens an empty field";
+  Type("12345\r");
+  EXPECT_EQ(*EditNumberField(field_.data(), kWide, 0, 0, nullptr, 3), 123) << "max digits";
+  Type("1234567890123\r");  // 5-pixel digits and the caret: 11 fit in 60
+  EXPECT_EQ(*EditNumberField(field_.data(), kWide, 0, 0, nullptr, 20), 2147483647) << "held at the limit";
+  EXPECT_EQ(gInputLength, 11);
+  Type("\r");
+  EXPECT_EQ(EditNumberField(field_.data(), kTiny, 0, 0, &zero, 5), nullptr) << "too small";
+  EXPECT_TRUE(IsGameModeYN(kModeScenarioGame));
+}
+
+TEST_F(FieldEditTest, EndedElsewhereAnswersOne) {
+  PostMessage(dialogfix::kEndInput, 0, 0);
+  Type("5");
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(EditNumberField(field_.data(), kWide, 0, 0, nullptr, 5)),
+            kFieldEndedElsewhere);
+  EXPECT_TRUE(IsGameModeYN(kModeTextEntry)) << "that exit keeps text entry, as the other input ends it";
+}
+
+TEST_F(FieldEditTest, TextFieldEnterEscapeAndCancel) {
+  Type("ab\x1b\bc\r");
+  EXPECT_STREQ(EditTextField(field_.data(), kWide, 0, 0, "x", 40), "xac");
+  Type("q");
+  PostMessage(dialogfix::kCancelInput, 0, 0);
+  EXPECT_STREQ(EditTextField(field_.data(), kWide, 0, 0, "", 40), "q") << "a cancel ends it like Enter";
+  EXPECT_EQ(gTextInputCancel, 0);
+  const char* mine = "keep";
+  Type("\r");
+  EXPECT_EQ(EditTextField(field_.data(), kTiny, 0, 0, mine, 40), mine) << "too small: the caller's text";
+  EXPECT_TRUE(IsGameModeYN(kModeScenarioGame));
+}
+
 TEST_F(FieldEditTest, TemplatePlacesTheDialogAndItsEditControl) {
   u8 block[kEditTextTemplateSize] = {};
   const u32 size = BuildEditTextTemplate(block, GetDialogBaseUnits());

@@ -8,6 +8,7 @@
 #include "engine/prefs.h"
 #include "engine/texts.h"
 #include "engine/tools.h"
+#include "dialog_fixture.h"
 #include "screen_fixture.h"
 #include "frontend/campaign.h"
 #include "world/scenario.h"
@@ -199,6 +200,37 @@ TEST_F(ToolsScreenTest, ClipViewportIsOnTheOffscreenFrame) {
   EXPECT_EQ(gClipView.bitmap, &gScreenBitmap);
   EXPECT_EQ(gClipView.x0, 10);
   EXPECT_EQ(gClipView.y1, 40);
+}
+
+class ElementNumberTest : public dialogfix::DialogTest {
+ protected:
+  ElementRec box_{};
+  void SetUp() override {
+    dialogfix::DialogTest::SetUp();
+    box_.x = 100;
+    box_.y = 100;
+    box_.w = 60;
+    box_.h = 20;
+  }
+};
+
+TEST_F(ElementNumberTest, EditElementNumberKeys) {
+  const struct {
+    const char* keys;
+    i32 value;
+  } cases[] = {{"7\r", 407}, {"\b\b15\r", 15}, {"7\x1b", 407}, {"\b\b\r", 0}, {"\b\b\b\b9\r", 9},
+               {"x\r", 40},  {"99999999999\r", 2147483647}};
+  for (const auto& c : cases) {
+    Type(c.keys);
+    EXPECT_EQ(EditElementNumber(&box_, 40), c.value) << c.keys;
+    EXPECT_TRUE(IsGameModeYN(kModeScenarioGame));
+  }
+  EXPECT_EQ(gCaretX, static_cast<u32>(100 + 5 * 13)) << "the caret follows the text: 40 and eleven nines";
+}
+
+TEST_F(ElementNumberTest, TypingStopsAt63Digits) {
+  Type(std::string(80, '1') + "\r");
+  EXPECT_EQ(EditElementNumber(&box_, 0), 2147483647);
 }
 
 }  // namespace
