@@ -192,11 +192,13 @@ void FreeIfSet(u8*& block) {
   block = nullptr;
 }
 
-void FreeMenuButtonShapes() {
+void FreeCommandCenterShapes() {
   for (MenuButtonShapeRec& button : gMenuButtonShapes) {
     if (button.shapes != nullptr) Freemem(button.shapes, __LINE__, kModule);
     button = {};
   }
+  if (gCommandCenterShapes != nullptr) Freemem(gCommandCenterShapes, __LINE__, kModule);
+  gCommandCenterShapes = nullptr;
 }
 
 }  // namespace
@@ -451,11 +453,13 @@ void ShutDownGame() {
   WritePrefs();
   FreeIfSet(gBigFatBuffer);
   FreeGraphicResources();
-  FreeMenuButtonShapes();
+  FreeCommandCenterShapes();
   if (IsDisplayOpen()) {
     ReleaseDirectDraw();
     DebugPrint("DirectX closed down.\n");
   }
+  // The archive indexes live on the heap.
+  CloseVlx();
   ShutDownHeap();
   DebugPrint("Heap de-initialized.\n");
   DebugPrint("Memory manager shut down.\n");

@@ -251,6 +251,7 @@ void LoadGraphicResources() {
   if (gButtonShapes == nullptr) LoadRequired({"buttons.shp", &gButtonShapes, ""});
   SetHotTextPanelWidth();
   gCurrentPlayer = kCommandCenterPlayer;
+  LoadCommandCenterShapes();
   for (const ShapeFileRec& rec : kShapeFiles) LoadRequired(rec);
   const u32 stackingFrames = GetShapeCount(gStackingShapes);
   if (stackingFrames < kStackingFrameCount) DebugPrint("Found %d stacking icons.\n", static_cast<int>(stackingFrames));

@@ -60,20 +60,40 @@ class GraphicResourcesTest : public ::testing::Test {
   static void Forget() {
     FreeGraphicResources();
     for (MenuButtonShapeRec& button : gMenuButtonShapes) button = {};
+    gCommandCenterShapes = nullptr;
     for (EquipRec& equip : gEquipment) equip = EquipRec{};
     gEquipCount = 0;
   }
-  static void FreshHeap() {
+  // The archive indexes live on the heap, so they are closed with it and opened again.
+  void FreshHeap() {
     Forget();
+    CloseVlx();
     ShutDownHeap();
     ASSERT_TRUE(InitHeap(kHeapSize));
+    if (archived_) {
+      ASSERT_TRUE(InitVlx(VlxReadFile, VlxFreeFile));
+    }
   }
-  // The demo's shape files, loose in the folder (the loader falls back to them).
-  void WriteLooseShapes() const {
+  // The demo's shape files loose in the folder (the loader falls back to them), except the
+  // command-centre art, which loads into fixed buffers and so must come from the archives.
+  void WriteLooseShapes() {
     const datakit::Kit kit = datakit::BuildKit();
-    for (const datakit::FileEntry& file : kit.Files())
-      if (file.path.size() > 4 && file.path.substr(file.path.size() - 4) == ".shp") WriteBytes(root_ / file.path, file.bytes);
+    datakit::Kit archived;
+    for (const datakit::FileEntry& file : kit.Files()) {
+      if (file.path.size() <= 4 || file.path.substr(file.path.size() - 4) != ".shp") continue;
+      if (file.path.rfind("BORD_", 0) == 0 || file.path.rfind("btn_", 0) == 0) {
+        archived.Add(file.path, file.bytes, datakit::Placement::Archive, file.purpose);
+      } else {
+        WriteBytes(root_ / file.path, file.bytes);
+      }
+    }
+    std::string error;
+    ASSERT_TRUE(datakit::WriteFolder(archived, root_.string(), &error)) << error;
+    archived_ = true;
+    CloseVlx();
+    ASSERT_TRUE(InitVlx(VlxReadFile, VlxFreeFile));
   }
+  bool archived_ = false;
   std::string FatalMessage() {
     try {
       LoadGraphicResources();
