@@ -129,11 +129,15 @@ u8 gRectRedrawBusy = 0;
 char gHotText[kHotTextSize];
 
 ElementRec* AllocateScreen(u32 count, u32 line, const char* module) {
-  void* block = MemCalloc(count, sizeof(ElementRec), line, module);
+  return AllocateScreenBlock(count, count, line, module);
+}
+
+ElementRec* AllocateScreenBlock(u32 capacity, u32 used, u32 line, const char* module) {
+  void* block = MemCalloc(capacity, sizeof(ElementRec), line, module);
   if (block == nullptr) FatalError("%s", gTempText[kScreenAllocFailedText]);
   auto* elements = static_cast<ElementRec*>(block);
-  for (u32 k = 0; k < count; ++k) elements[k].index = static_cast<i16>(k);
-  gDefinedElementCount += count;
+  for (u32 k = 0; k < capacity; ++k) elements[k].index = static_cast<i16>(k);
+  gDefinedElementCount += used;
   return elements;
 }
 

@@ -99,6 +99,8 @@ extern char gHotText[kHotTextSize];  // the one-line help text of the element un
 // A zeroed array of count elements from the program heap for a screen definition, each element's
 // index set; adds count to gDefinedElementCount. Fatal (temp text 19) when it cannot be had.
 ElementRec* AllocateScreen(u32 count, u32 line, const char* module);
+// The same for a block a few elements larger than the screen uses; only the used elements count.
+ElementRec* AllocateScreenBlock(u32 capacity, u32 used, u32 line, const char* module);
 
 i16 FindElementById(i16 id, const ElementRec* elements, u32 count);
 ElementRec* HitTest(i32 x, i32 y, i16 mask);

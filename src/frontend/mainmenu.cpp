@@ -238,7 +238,8 @@ ElementRec* gMainMenuScreen = nullptr;  // built once at start-up, never freed
 u32 gMainMenuScreenCount = 0;           // elements in use
 
 void DefineMainMenuScreen() {
-  ElementRec* elements = AllocateScreen(kMainMenuBlockSize, __LINE__, kModule);
+  const u32 used = gDebugMode != 0 ? kMainMenuDebugElementCount : kMainMenuElementCount;
+  ElementRec* elements = AllocateScreenBlock(kMainMenuBlockSize, used, __LINE__, kModule);
   ElementRec& screen = elements[0];
   screen.x = 0;
   screen.y = 0;
