@@ -105,7 +105,7 @@ u32 ReadColourCode(const unsigned char* text, u8 textColour, u8* colour) {
 u8 WrapDlgOutLines(unsigned char* text, i32 left, i32 right, u16 mode, const GlyphWidthsRec& glyphs,
                    u8 textColour, DlgOutLineRec* lines, u32 capacity, bool* unwrappable) {
   *unwrappable = false;
-  const i32 spaceWidth = glyphs.widths[' '];
+  const i32 spaceWidth = glyphs.widths[static_cast<u8>(' ')];
   u8 colour = textColour;
   u32 p = 0;
   u32 n = 0;

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "engine/debuglog.h"
+#include "engine/dlgin.h"
 #include "engine/dlgout.h"
+#include "engine/draw.h"
 #include "engine/vfx.h"
 #include "kit.h"
 
@@ -258,6 +261,50 @@ TEST_F(DlgOutTest, PlusAndMinusScrollALongMessage) {
   EXPECT_EQ(gDlgOutLineCount, 20);
   EXPECT_EQ(gDlgOutScrollsYN, 1);
   EXPECT_EQ(gDlgOutFirstLine, 2);
+}
+
+TEST_F(DlgOutTest, BoxOverABoxGivesTheOuterOneItsLinesBack) {
+  PostMessage(dialogfix::kOpenMessageBox, 0, 0);
+  Type("\r\r");
+  DlgOut("Outer", kDlgOutCentre, "first text");
+  EXPECT_EQ(dialogfix::gScreenAfterMessageBox, gDlgOutScreen);
+  EXPECT_STREQ(gDlgOutLines[0].chars, "first text");
+  EXPECT_STREQ(gDialogTitle, "Outer");
+  EXPECT_EQ(gCurrentScreen, base_);
+  EXPECT_EQ(gSavedScreenDepth, 0u);
+}
+
+struct FatalThrown {
+  std::string message;
+};
+void ThrowFatal(const char* message) { throw FatalThrown{message}; }
+
+// The fatal text of a call, or "" when it returned.
+template <typename F>
+std::string FatalTextOf(F call) {
+  gFatalErrorTestHook = ThrowFatal;
+  std::string text;
+  try {
+    call();
+  } catch (const FatalThrown& fatal) {
+    text = fatal.message;
+  }
+  gFatalErrorTestHook = nullptr;
+  return text;
+}
+
+TEST_F(DlgOutTest, MissingOrTallFontsEndTheProgramThroughTheFatalError) {
+  SetCurrentFont(nullptr);
+  EXPECT_EQ(FatalTextOf([] { DlgOut("t", kDlgOutCentre, "x"); }), "\nGetCurrentFont () = NULL in dlgout.c DlgOut()\n");
+  EXPECT_EQ(FatalTextOf([] { DlgIn("t", kDlgInText, nullptr); }), "\nGetCurrentFont () = NULL in dlgin.c DlgIn()\n");
+  std::vector<u8> tall = shapefix::BuildFont(16, {{'T', {5, std::vector<u8>(80, 0)}}});
+  SetCurrentFont(tall.data());
+  CopyText(gDialogTitle, "T");
+  EXPECT_NE(FatalTextOf([] { DlgOutScreenDraw(&gDlgOutScreen[0]); }).find("too big"), std::string::npos);
+  EXPECT_EQ(FatalTextOf([] { DlgInScreenDraw(&gDlgInScreen[0]); }), "\nThe font is too big for title bar DLGIN.C\n");
+  gDialogTitle[0] = '\0';
+  EXPECT_EQ(FatalTextOf([] { DlgOutScreenDraw(&gDlgOutScreen[0]); }), "") << "without a title any font will do";
+  SetCurrentFont(font_.data());
 }
 
 TEST_F(DlgOutTest, ArrowsDoNothingPastTheEnds) {
