@@ -9,7 +9,7 @@
 namespace shapefix {
 
 // One frame: its box and its coded rows, each without the end code (the builder adds it).
-struct FrameSpec {
+struct FrameImage {
   i32 x0, y0, x1, y1;
   std::vector<std::vector<u8>> rows;
   u32 size = 0;
@@ -22,16 +22,16 @@ inline void AppendU32(std::vector<u8>& out, u32 v) {
   PutU32(out, out.size() - 4, v);
 }
 
-// A shape file with one frame image per spec; entries lists, per frame number, which image it
+// A shape file with one frame image per FrameImage; entries lists, per frame number, which image it
 // shows (empty: frame i shows image i).
-inline std::vector<u8> BuildShapeFile(const std::vector<FrameSpec>& images, std::vector<u32> entries = {}) {
+inline std::vector<u8> BuildShapeFile(const std::vector<FrameImage>& images, std::vector<u32> entries = {}) {
   if (entries.empty()) {
     for (u32 i = 0; i < images.size(); ++i) entries.push_back(i);
   }
   std::vector<u8> file(8 + 8 * entries.size(), 0);
   PutU32(file, 4, static_cast<u32>(entries.size()));
   std::vector<u32> offsets;
-  for (const FrameSpec& f : images) {
+  for (const FrameImage& f : images) {
     offsets.push_back(static_cast<u32>(file.size()));
     AppendU32(file, f.size);
     AppendU32(file, 0);
@@ -76,8 +76,8 @@ inline std::vector<u8> EncodeRow(const std::vector<int>& pixels) {
 }
 
 // A frame from a picture (-1 transparent) placed with its top-left at (x0, y0).
-inline FrameSpec FrameFromPicture(i32 x0, i32 y0, const std::vector<std::vector<int>>& picture) {
-  FrameSpec f{x0, y0, x0 + static_cast<i32>(picture.at(0).size()) - 1, y0 + static_cast<i32>(picture.size()) - 1, {}};
+inline FrameImage FrameFromPicture(i32 x0, i32 y0, const std::vector<std::vector<int>>& picture) {
+  FrameImage f{x0, y0, x0 + static_cast<i32>(picture.at(0).size()) - 1, y0 + static_cast<i32>(picture.size()) - 1, {}};
   for (const auto& row : picture) f.rows.push_back(EncodeRow(row));
   f.size = static_cast<u32>(picture[0].size()) << 16 | static_cast<u32>(picture.size());
   return f;

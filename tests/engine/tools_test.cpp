@@ -168,7 +168,7 @@ TEST(ToolsTest, PlayersInGameAndTheGameScreenAnimations) {
 class ToolsScreenTest : public screenfix::ScreenTest {};
 
 TEST_F(ToolsScreenTest, CursorFramesSetTheirHotSpotAndExtent) {
-  std::vector<shapefix::FrameSpec> frames;
+  std::vector<shapefix::FrameImage> frames;
   for (int i = 0; i < 8; ++i) {
     frames.push_back(shapefix::FrameFromPicture(0, 0, std::vector<std::vector<int>>(20, std::vector<int>(12, 7))));
   }

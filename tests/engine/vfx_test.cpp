@@ -14,7 +14,7 @@ using shapefix::BuildFont;
 using shapefix::BuildShapeFile;
 using shapefix::Canvas;
 using shapefix::FrameFromPicture;
-using shapefix::FrameSpec;
+using shapefix::FrameImage;
 
 using PixelSet = std::set<std::pair<int, int>>;
 
@@ -146,7 +146,7 @@ TEST(VfxCopy, ClipsToBothViewportsAndFills) {
 }
 
 // The frame used by the clipping cases: a run and a literal block on each row.
-FrameSpec RunAndLiteralFrame() {
+FrameImage RunAndLiteralFrame() {
   return FrameFromPicture(0, 0, {{7, 7, 7, 1, 2, 3, -1, 4},
                                  {-1, 1, 2, 3, 7, 7, 7, 7},
                                  {5, -1, -1, 6, 6, -1, 8, 9}});
@@ -204,8 +204,8 @@ TEST(VfxBlit, RunCrossingTheLeftEdgeStartsAtTheEdgeAndLiteralsKeepTheirBytes) {
 }
 
 TEST(VfxBlit, EmptyAndOutsideFrames) {
-  FrameSpec noRows{0, 5, 3, 4, {}};
-  FrameSpec noColumns{4, 0, 3, 0, {}};
+  FrameImage noRows{0, 5, 3, 4, {}};
+  FrameImage noColumns{4, 0, 3, 0, {}};
   const auto shapes = BuildShapeFile({noRows, noColumns, FrameFromPicture(0, 0, {{1, 1}})});
   Canvas c(8, 8);
   EXPECT_EQ(BlitShape(&c.view, shapes.data(), 0, 2, 2), kVfxEmptyFrame);
@@ -248,9 +248,9 @@ TEST(VfxBlit, SharedFramesDrawTheSameImage) {
 }
 
 TEST(VfxShapeRect, OpaqueBoundsWithTheirSentinels) {
-  FrameSpec run{0, 0, 4, 0, {{10, 7}}};
-  FrameSpec skips{0, 0, 9, 1, {{1, 5}, {1, 9}}};
-  FrameSpec none{0, 1, 0, 0, {}};
+  FrameImage run{0, 0, 4, 0, {{10, 7}}};
+  FrameImage skips{0, 0, 9, 1, {{1, 5}, {1, 9}}};
+  FrameImage none{0, 1, 0, 0, {}};
   const auto shapes = BuildShapeFile({run, skips, none});
   RectRec r;
   EXPECT_EQ(GetShapeRect(shapes.data(), 0, 10, 20, 0, &r), kVfxDone);
@@ -264,7 +264,7 @@ TEST(VfxShapeRect, OpaqueBoundsWithTheirSentinels) {
 }
 
 TEST(VfxShapeRect, SizeWordsAndOrigin) {
-  FrameSpec f = FrameFromPicture(-3, -2, {{1, 1, 1}, {1, 1, 1}});
+  FrameImage f = FrameFromPicture(-3, -2, {{1, 1, 1}, {1, 1, 1}});
   f.size = 40u << 16 | 30u;
   const auto shapes = BuildShapeFile({f});
   EXPECT_EQ(GetShapeFrameSize(shapes.data(), 0), 40u << 16 | 30u);
@@ -303,9 +303,9 @@ TEST(VfxTrig, TransformPointTurnsClockwiseAndMirrors) {
 }
 
 TEST(VfxTransformed, MirrorDrawsAboutTheDrawColumnAnd255IsTransparent) {
-  FrameSpec f{0, 0, 3, 1, {{1, 3, 2, 6}, {}}};  // one pixel at frame column 3, row 0
-  FrameSpec wide = FrameFromPicture(0, 0, {{4, 255, 5}, {6, 255, 7}});
-  FrameSpec flat = FrameFromPicture(0, 0, {{1, 2, 3}});
+  FrameImage f{0, 0, 3, 1, {{1, 3, 2, 6}, {}}};  // one pixel at frame column 3, row 0
+  FrameImage wide = FrameFromPicture(0, 0, {{4, 255, 5}, {6, 255, 7}});
+  FrameImage flat = FrameFromPicture(0, 0, {{1, 2, 3}});
   const auto shapes = BuildShapeFile({f, wide, flat});
   u8 work[64];
   Canvas c(16, 4);
@@ -382,7 +382,7 @@ TEST(VfxGlyph, StringsReadTheirBytesUnsignedAndEmptyTextDrawsNothing) {
 }
 
 TEST(VfxValidation, ShapeFiles) {
-  const auto good = BuildShapeFile({RunAndLiteralFrame(), FrameSpec{0, 1, 0, 0, {}}, FrameSpec{5, 0, 4, 3, {}}}, {0, 1, 2, 0});
+  const auto good = BuildShapeFile({RunAndLiteralFrame(), FrameImage{0, 1, 0, 0, {}}, FrameImage{5, 0, 4, 3, {}}}, {0, 1, 2, 0});
   EXPECT_TRUE(IsShapeFileValidYN(good.data(), static_cast<u32>(good.size())));
   EXPECT_TRUE(IsShapeFileValidYN(BuildShapeFile({}).data(), 8));
 
@@ -399,12 +399,12 @@ TEST(VfxValidation, ShapeFiles) {
   auto farFrame = good;
   shapefix::PutU32(farFrame, 8, static_cast<u32>(good.size() - 23));
   bad.push_back({"frame header past the end", farFrame});
-  bad.push_back({"run past x1", BuildShapeFile({FrameSpec{0, 0, 2, 0, {{8, 1}}}})});
-  bad.push_back({"literal past x1", BuildShapeFile({FrameSpec{0, 0, 1, 0, {{1, 1, 5, 1, 2}}}})});
+  bad.push_back({"run past x1", BuildShapeFile({FrameImage{0, 0, 2, 0, {{8, 1}}}})});
+  bad.push_back({"literal past x1", BuildShapeFile({FrameImage{0, 0, 1, 0, {{1, 1, 5, 1, 2}}}})});
   bad.push_back({"literal bytes past the end", std::vector<u8>{0, 0, 0, 0, 1, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0,
                                                                0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                                                9, 0, 0, 0, 0, 0, 0, 0, 0x0B, 1, 2}});
-  bad.push_back({"fewer rows than y0..y1", BuildShapeFile({FrameSpec{0, 0, 3, 2, {{2, 1}, {2, 1}}}})});
+  bad.push_back({"fewer rows than y0..y1", BuildShapeFile({FrameImage{0, 0, 3, 2, {{2, 1}, {2, 1}}}})});
   for (const Case& c : bad) EXPECT_FALSE(IsShapeFileValidYN(c.file.data(), static_cast<u32>(c.file.size()))) << c.what;
   EXPECT_FALSE(IsShapeFileValidYN(nullptr, 0));
 }
