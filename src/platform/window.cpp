@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -34,9 +35,11 @@ bool gRightDown = false;
 i32 gLastMousePosition = -1;       // lParam of the last WM_MOUSEMOVE queued
 int gCursorCount = 0;              // ShowCursor's display count
 bool gInPresent = false;
-volatile std::sig_atomic_t gCloseSignalled = 0;
+// Set by the signal handler, which may run on any thread: a lock-free atomic.
+std::atomic<int> gCloseSignalled{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
-void OnCloseSignal(int) { gCloseSignalled = 1; }
+void OnCloseSignal(int) { gCloseSignalled.store(1); }
 
 void SetCloseSignalHandlers(void (*handler)(int)) {
   std::signal(SIGINT, handler);
@@ -328,8 +331,8 @@ void ReadSdlEvents() {
 // The signal handler only sets the flag; the close is posted here on the main thread, and
 // waits while there is no window to close.
 void PostCloseOnSignal() {
-  if (gCloseSignalled == 0 || gWindowProc == nullptr) return;
-  gCloseSignalled = 0;
+  if (gCloseSignalled.load() == 0 || gWindowProc == nullptr) return;
+  gCloseSignalled.store(0);
   PostClose();
 }
 
@@ -358,7 +361,7 @@ void RemoveFrontMessage() {
     gPaintPending = false;
 }
 
-bool MessageWaits() { return !gQueue.empty() || gQuitPosted || gPaintPending || gCloseSignalled != 0; }
+bool MessageWaits() { return !gQueue.empty() || gQuitPosted || gPaintPending || gCloseSignalled.load() != 0; }
 
 }  // namespace
 
@@ -485,7 +488,7 @@ void ResetWindowForTest() {
   gRightDown = false;
   gLastMousePosition = -1;
   gCursorCount = 0;
-  gCloseSignalled = 0;
+  gCloseSignalled.store(0);
   if (SdlEventsReady()) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
