@@ -302,13 +302,14 @@ bool HotKeyCode(const char* line, u32* code) {
   constexpr std::size_t kKeyAt = 4;  // the character after "ALT-" or "CTL-"
   const std::size_t length = std::strlen(line);
   const u8 key = length > kKeyAt ? static_cast<u8>(line[kKeyAt]) : 0;
-  if (length > kKeyAt && StartsWith(line, "ALT-")) {
+  // A prefixed line takes its entry whatever follows, so the entries after it keep their keys.
+  if (StartsWith(line, "ALT-")) {
     *code = kAltKeyBase + key;
     return true;
   }
-  if (length > kKeyAt && StartsWith(line, "CTL-")) {
-    if (key < kCtrlKeyOffset) return false;  // only letters (and @[\]^_) have control codes
-    *code = key - kCtrlKeyOffset;
+  if (StartsWith(line, "CTL-")) {
+    // Only letters (and @[\]^_) have control codes; any other key gets none.
+    *code = key >= kCtrlKeyOffset ? key - kCtrlKeyOffset : 0;
     return true;
   }
   if (length == 1) {

@@ -137,8 +137,8 @@ bool ParseNameSlots(const u8* data, u32 size, char (*slots)[kNameSlotSize], u32 
 // Collects a string list's non-comment lines. False when kRefuse meets an overfull file.
 bool ParseStringList(const u8* data, u32 size, u32 capacity, TextOverflow overflow, std::vector<std::string>* out);
 
-// The hot-key code of one line: "ALT-x" 0x1000 + x, "CTL-x" x - 0x40, a single character itself.
-// False for any other line.
+// The hot-key code of one line: "ALT-x" 0x1000 + x, "CTL-x" x - 0x40 (0 when x has no control
+// code), a single character itself. False for any other line.
 bool HotKeyCode(const char* line, u32* code);
 
 // Fills gHotKeys (cleared first) from hotkeys.txt's data.

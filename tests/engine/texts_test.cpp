@@ -152,7 +152,7 @@ TEST(HotKeyTest, CodesOfEachForm) {
   };
   const Case cases[] = {
       {"ALT-S", true, 0x1053}, {"CTL-S", true, 0x13}, {"+", true, 0x2B},   {"F1", false, 0},
-      {"ALT-", false, 0},      {"CTL-1", false, 0},   {"N", true, 'N'},    {"", false, 0},
+      {"ALT-", true, 0x1000},  {"CTL-1", true, 0},    {"N", true, 'N'},    {"", false, 0},
   };
   for (const Case& c : cases) {
     u32 code = 0;
@@ -170,6 +170,15 @@ TEST(HotKeyTest, LinesWithoutAKeyDoNotCount) {
   EXPECT_EQ(gHotKeys[1], 0x1053u);
   EXPECT_EQ(gHotKeys[2], 0x0Cu);
   EXPECT_EQ(gHotKeys[3], 0u);
+}
+
+// An "ALT-" or "CTL-" line takes its entry even without a usable key, so later keys keep theirs.
+TEST(HotKeyTest, PrefixLinesWithoutAKeyKeepTheirPlace) {
+  const std::string text = "CTL-1\r\nALT-\r\nQ\r\n";
+  ParseHotKeys(Bytes(text), Size(text));
+  EXPECT_EQ(gHotKeys[0], 0u);
+  EXPECT_EQ(gHotKeys[1], 0x1000u);
+  EXPECT_EQ(gHotKeys[2], static_cast<u32>('Q'));
 }
 
 
