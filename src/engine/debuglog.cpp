@@ -40,6 +40,7 @@ void AddDebugLine(const char* text) {
     line = kDebugLineCount - 1;
   }
   CopyText(gDebugLines[line], text);
+  gRedrawNeeded = 1;
 }
 
 // The log in the program folder, else "c:\debug.txt".

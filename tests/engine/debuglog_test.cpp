@@ -82,9 +82,13 @@ TEST_F(DebugLogTest, AnUnwritableProgramFolderFallsBackToDriveC) {
 TEST_F(DebugLogTest, TheScreenTailKeepsTheLastFourTexts) {
   gDebugMode = 1;
   ASSERT_TRUE(OpenDebugLog());
+  gRedrawNeeded = 0;
   DebugPrint("hidden\n");
+  EXPECT_EQ(gRedrawNeeded, 0u) << "a line kept off the screen needs no redraw";
   gDebugLinesShown = 1;
   for (int i = 1; i <= 5; ++i) DebugPrint("line %d", i);
+  EXPECT_EQ(gRedrawNeeded, 1u) << "a line on the screen is drawn by the next redraw";
+  gRedrawNeeded = 0;
   EXPECT_STREQ(gDebugLines[0], "line 2");
   EXPECT_STREQ(gDebugLines[1], "line 3");
   EXPECT_STREQ(gDebugLines[2], "line 4");
