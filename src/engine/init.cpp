@@ -119,7 +119,10 @@ void FindCdDrive() {
 }
 
 void CreateDrawMutexes() {
-  for (const LockRec& lock : kLocks) *lock.handle = CreateMutexA(lock.name);
+  for (const LockRec& lock : kLocks) {
+    *lock.handle = CreateMutexA(lock.name);
+    if (*lock.handle == nullptr) FatalError("%s", lock.failure);
+  }
 }
 
 void CloseDrawMutexes() {
