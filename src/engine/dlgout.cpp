@@ -112,9 +112,10 @@ u8 WrapDlgOutLines(unsigned char* text, i32 left, i32 right, u16 mode, const Gly
   for (;;) {
     LineBuilder b{&lines[n], {}, 0, left};
     while (text[p] == ' ') ++p;
+    // Tabs past the line's 127 characters put no more spaces.
     while (text[p] == '\t') {
       ++p;
-      for (u32 i = 0; i < kTabSpaces; ++i) b.Add(' ', colour, spaceWidth, -1);
+      for (u32 i = 0; i < kTabSpaces && b.length < kLineChars; ++i) b.Add(' ', colour, spaceWidth, -1);
     }
     // The edge test comes before a character is added, so the last one may pass the edge; a
     // line always takes at least one character so that the layout moves on.

@@ -151,6 +151,14 @@ TEST(WrapLimitsTest, LinesHoldAtMost127Characters) {
   EXPECT_FALSE(wrapped.unwrappable);
 }
 
+TEST(WrapLimitsTest, LeadingTabsStopAt127Characters) {
+  // Forty tabs would put 160 spaces at the line's start; the line holds 127, so the word after
+  // them goes on to the next line.
+  const Wrapped w = Wrap(std::string(40, '\t') + "ab", kDlgOutCentre, 100000);
+  EXPECT_EQ(w.lines, (Lines{"", "ab"}));
+  EXPECT_TRUE(w.unwrappable);
+}
+
 TEST(WrapLimitsTest, AreaNarrowerThanOneGlyphStillMovesOn) {
   const Wrapped w = Wrap("abc", kDlgOutCentre, kLeft - 20);
   EXPECT_EQ(w.lines, (Lines{"a", "b", "c"}));
