@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "editors/eqpedit.h"
 #include "engine/equip.h"
 #include "engine/prefs.h"
 #include "frontend/campaign.h"
@@ -11,9 +12,7 @@
 
 namespace {
 
-constexpr const char* kDeletedName = "I'm dead";
-
-bool IsDeletedYN(const EquipRec& e) { return e.name != nullptr && std::strcmp(e.name, kDeletedName) == 0; }
+bool IsDeletedYN(const EquipRec& e) { return e.name != nullptr && std::strcmp(e.name, kDeletedEquipName) == 0; }
 
 bool HasSpecialYN(const EquipRec& e, u8 special) {
   for (u8 s : e.specials) {
