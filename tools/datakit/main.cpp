@@ -4,16 +4,24 @@
 
 #include "kit.h"
 
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: datakit OUTDIR\n       datakit --manifest\n");
+  return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: datakit OUTDIR\n       datakit --manifest\n");
-    return 2;
-  }
+  if (argc != 2) return Usage();
   const std::string arg = argv[1];
   if (arg == "--manifest") {
     std::fputs(datakit::ManifestReport(datakit::BuildKit()).c_str(), stdout);
     return 0;
   }
+  // An option it does not know is not a folder to write into.
+  if (arg.empty() || arg[0] == '-') return Usage();
   std::string error;
   if (!datakit::WriteFolder(datakit::BuildKit(), arg, &error)) {
     std::fprintf(stderr, "datakit: %s\n", error.c_str());
