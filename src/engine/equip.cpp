@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editors/eqpedit.h"
 #include "engine/debuglog.h"
 #include "engine/heap.h"
 #include "engine/init.h"
 #include "engine/resources.h"
 #include "platform/files.h"
+#include "screens/purchase_state.h"
 #include "world/dice.h"
 
 EquipRec gEquipment[kEquipCapacity];
@@ -110,6 +112,7 @@ int LoadEquipmentFile(const char* path) {
 
 void LoadDataResources() {
   if (gEquipCount == 0) {
+    gEquipEditIndex = 0;
     char path[kPathSize];
     std::snprintf(path, sizeof path, "%s%s", gInstallPath, kEquipmentFile);
     bool loaded = LoadEquipmentFrom(path);
@@ -119,6 +122,11 @@ void LoadDataResources() {
     }
     if (!loaded) FatalError("Unable to load equipment data file.\n");
   }
+  // The purchase screen's remembered choices may name entries of another table.
+  gPurchaseNationTab = 0;
+  gPurchaseGridSelection = 0;
+  gBuyableTop = 0;
+  gPurchaseClass = 0;
 }
 
 std::vector<u8> EquipmentFileBytes() {

@@ -78,7 +78,8 @@ extern EquipRec gEquipment[kEquipCapacity];  // the equipment types, by equipmen
 extern u16 gEquipCount;                      // entries loaded; 0 until the file is read
 
 // Start-up: loads the equipment file from the install folder, else from the CD drive, unless a
-// table is already loaded; both failing is fatal.
+// table is already loaded (the equipment editor's entry then goes back to 0); both failing is
+// fatal. Then clears the purchase screen's remembered nation tab, class, grid and top entry.
 void LoadDataResources();
 
 // Loads an equipment file and its names file. 1 when both were read. A file that is missing,

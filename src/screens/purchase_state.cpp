@@ -12,3 +12,7 @@ i16 gStatsEquip = kNoPurchaseEquip;                   // statistics panel's equi
 i16 gPurchaseTransportEquip = kNoPurchaseEquip;       // the transport bought with the unit
 i16 gStatsTransportEquip = kNoPurchaseEquip;          // statistics panel's transport
 u8 gPurchaseAllowedYN = 0;                            // the buy button is live
+u8 gPurchaseClass = 0;                                // equipment class of the buyable list
+u8 gPurchaseNationTab = 0;                            // nation tab 0..4, 5 none
+u8 gBuyableTop = 0;                                   // first shown entry of gBuyableList
+u8 gPurchaseGridSelection = 0;                        // grid tile 0..5, 255 none

@@ -19,3 +19,7 @@ extern i16 gStatsEquip;               // equipment shown in the statistics panel
 extern i16 gPurchaseTransportEquip;   // transport equipment id chosen; -1 none
 extern i16 gStatsTransportEquip;      // transport shown in the statistics panel; -1 none
 extern u8 gPurchaseAllowedYN;         // the chosen purchase can be paid and placed
+extern u8 gPurchaseClass;             // class whose buyable list is shown
+extern u8 gPurchaseNationTab;         // tab into the player's nations; 5 forces a rebuild
+extern u8 gBuyableTop;                // first buyable entry shown in the grid
+extern u8 gPurchaseGridSelection;     // selected tile 0..5 of the grid; 255 none

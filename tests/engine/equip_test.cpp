@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/eqpedit.h"
 #include "engine/debuglog.h"
 #include "engine/equip.h"
 #include "engine/heap.h"
@@ -14,6 +15,7 @@
 #include "engine/resources.h"
 #include "kit.h"
 #include "platform/files.h"
+#include "screens/purchase_state.h"
 #include "world/dice.h"
 
 namespace {
@@ -236,6 +238,34 @@ TEST_F(EquipFileTest, StartUpTriesTheCdAndEndsWhenBothFail) {
   LoadDataResources();
   EXPECT_EQ(gEquipCount, 0);
   SetCdFolderForTest("");
+}
+
+TEST_F(EquipFileTest, StartUpResetsTheEditorEntryOnlyWhenItLoadsAndAlwaysThePurchaseChoices) {
+  const auto dirtyChoices = [] {
+    gEquipEditIndex = 7;
+    gPurchaseNationTab = 3;
+    gPurchaseGridSelection = 4;
+    gBuyableTop = 9;
+    gPurchaseClass = 12;
+  };
+  const auto expectChoicesCleared = [] {
+    EXPECT_EQ(gPurchaseNationTab, 0);
+    EXPECT_EQ(gPurchaseGridSelection, 0);
+    EXPECT_EQ(gBuyableTop, 0);
+    EXPECT_EQ(gPurchaseClass, 0);
+  };
+  Write("DATA/korequip.eqp", FileImage({Record(3, 7)}));
+  Write("DATA/korequip.TXT", "Rifles\r\n");
+  dirtyChoices();
+  LoadDataResources();
+  ASSERT_EQ(gEquipCount, 1);
+  EXPECT_EQ(gEquipEditIndex, 0);
+  expectChoicesCleared();
+
+  dirtyChoices();
+  LoadDataResources();
+  EXPECT_EQ(gEquipEditIndex, 7) << "a loaded table is kept, and the editor's entry with it";
+  expectChoicesCleared();
 }
 
 // Available at a date by the availability rule: from its month and year, before its end year.
