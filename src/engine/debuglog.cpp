@@ -7,8 +7,10 @@
 #include <cstring>
 
 #include "engine/init.h"
+#include "engine/texts.h"
 #include "engine/winmain.h"
 #include "platform/files.h"
+#include "platform/window.h"
 
 char gScratchText[kScratchTextSize];
 char gMessageText[kMessageTextSize];
@@ -22,6 +24,7 @@ namespace {
 constexpr const char* kFallbackLogPath = "c:\\debug.txt";
 constexpr std::size_t kLogEntrySize = 4096;
 constexpr std::size_t kFatalContextSize = 256;
+constexpr u32 kMessageBoxCaptionText = 73;  // gTempText entry
 
 // What was last being done, for a fatal error that comes without a message.
 char gFatalContext[kFatalContextSize];
@@ -40,7 +43,7 @@ void AddDebugLine(const char* text) {
     line = kDebugLineCount - 1;
   }
   CopyText(gDebugLines[line], text);
-  gRedrawNeeded = 1;
+  gRedrawNeeded = 1;  // the tail is drawn at the end of every redraw
 }
 
 // The log in the program folder, else "c:\debug.txt".
@@ -130,11 +133,16 @@ void FatalError(const char* fmt, ...) {
 }
 
 void ShowMessageBox(const char* text) {
+  if (text == nullptr) text = "";
+  const char* caption = gTempText[kMessageBoxCaptionText] != nullptr ? gTempText[kMessageBoxCaptionText] : "";
   if (IsHeadless()) {
-    DebugPrint("Message box: %s\n", text != nullptr ? text : "");
+    DebugPrint("Message box (%s): %s\n", caption, text);
     return;
   }
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "", text != nullptr ? text : "", nullptr);
+  // The game draws its own cursor; the system's is wanted over the system's box.
+  ShowCursor(true);
+  MessageBox(text, caption);
+  ShowCursor(false);
 }
 
 bool ReadTextLine(std::FILE* file) {

@@ -41,8 +41,8 @@ void SetFatalContext(const char* fmt, ...) __attribute__((format(printf, 1, 2)))
 // shut-down and ends the process with kFatalExitCode.
 [[noreturn]] void FatalError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// A message box with an OK button; in a headless run (no video, or the dummy driver) the text
-// is only logged.
+// A message box with an OK button and the caption of gTempText entry 73, the system cursor shown
+// while it is up; in a headless run (no video, or the dummy driver) the text is only logged.
 void ShowMessageBox(const char* text);
 
 // Reads one line of an open text file into gScratchText: up to a newline or the end of the

@@ -10,6 +10,7 @@
 
 #include "engine/debuglog.h"
 #include "engine/init.h"
+#include "engine/texts.h"
 #include "engine/winmain.h"
 #include "platform/files.h"
 
@@ -66,8 +67,13 @@ TEST_F(DebugLogTest, DeveloperModeTruncatesThenAppendsEachEntryAsGiven) {
   DebugPrint("Heap size %lu... initialized.\n", 5500000ul);
   DebugPrint("%s", "100% text, not a format\n");
   ShowMessageBox("headless box");
+  char caption[] = "Korvan";
+  gTempText[73] = caption;
+  ShowMessageBox("100% captioned");
+  gTempText[73] = nullptr;
   EXPECT_EQ(ReadAll(LogPath()),
-            "Heap size 5500000... initialized.\n100% text, not a format\nMessage box: headless box\n");
+            "Heap size 5500000... initialized.\n100% text, not a format\nMessage box (): headless box\n"
+            "Message box (Korvan): 100% captioned\n");
 }
 
 TEST_F(DebugLogTest, AnUnwritableProgramFolderFallsBackToDriveC) {
@@ -96,6 +102,17 @@ TEST_F(DebugLogTest, TheScreenTailKeepsTheLastFourTexts) {
   const std::string longText(400, 'x');
   DebugPrint("%s", longText.c_str());
   EXPECT_EQ(std::string(gDebugLines[3]), longText.substr(0, kDebugLineSize - 1));
+}
+
+TEST_F(DebugLogTest, AnEntryTheLogCannotTakeLeavesTheScreenTailAndTheScreenAlone) {
+  gDebugMode = 1;
+  gDebugLinesShown = 1;
+  SetGameFolderForTest((root_ / "missing").string());  // neither the program folder nor C:
+  gRedrawNeeded = 0;
+  DebugPrint("entry\n");
+  EXPECT_EQ(gRedrawNeeded, 0u);
+  EXPECT_STREQ(gDebugLines[0], "");
+  SetGameFolderForTest(root_.string());
 }
 
 TEST_F(DebugLogTest, AFatalErrorSaysWhyOnStandardErrorInEveryMode) {
