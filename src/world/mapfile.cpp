@@ -6,6 +6,7 @@
 
 #include "editors/mapsize.h"
 #include "engine/debuglog.h"
+#include "engine/dlgout.h"
 #include "engine/heap.h"
 #include "engine/init.h"
 #include "engine/prefs.h"
@@ -31,6 +32,20 @@ namespace {
 constexpr const char* kModule = "mapfile";
 constexpr u32 kMaxPlaceNameChars = kPlaceNameSize - 1;
 constexpr u32 kMaxStemChars = 64;  // a file stem pasted into a side-file path
+constexpr u32 kNoPlaceNamesText = 59;   // gTempText: title and message when the names are missing
+constexpr u32 kMapTypeTitleText = 300;  // gTempText: the map-type box's title, before the type
+constexpr u32 kMapTypeMessageText = 301;
+
+const char* TempText(u32 n) {
+  return n < kTempTextCapacity && gTempText[n] != nullptr ? gTempText[n] : "";
+}
+
+// Tells the player which kind of map was loaded.
+void ShowMapTypeBox() {
+  std::string title = TempText(kMapTypeTitleText);
+  if (gMap.mapType < kMapTypes) title += gMapTypeNames[gMap.mapType];
+  DlgOut(title.c_str(), kDlgOutCentre, TempText(kMapTypeMessageText));
+}
 
 // The file name of a Windows-form path without its folder.
 std::string_view FileNamePart(std::string_view path) {
@@ -303,6 +318,8 @@ int LoadMapFile(const char* path) {
   gPurchasedUnit = nullptr;
   CopyText(gLastMapName, path);
   ResetHexPlayerBytes(kHighlightNone);
+  ShowMapTypeBox();
+  if (!namesRead) DlgOut(TempText(kNoPlaceNamesText), kDlgOutCentre, TempText(kNoPlaceNamesText));
   gRedrawNeeded = 1;
   return 1;
 }

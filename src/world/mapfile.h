@@ -68,7 +68,9 @@ void LoadMapTileSets();
 // once the new ones are made). The view origin and editor size are set as a load does.
 void CommitMapData(MapData&& map, const PlaceNameTable& names);
 
-// Loads a map file and its place names; 1 loaded, 0 not found or refused (logged).
+// Loads a map file and its place names; 1 loaded, 0 not found or refused (logged; the caller
+// tells the player). A loaded map is announced with its type in a message box, and a second
+// box says when its place-name file is missing.
 int LoadMapFile(const char* path);
 
 // Writes the map file and its place-name file; false when either could not be written (the

@@ -5,6 +5,7 @@
 
 #include "editors/eqpedit.h"
 #include "engine/debuglog.h"
+#include "engine/dlgout.h"
 #include "engine/equip.h"
 #include "engine/heap.h"
 #include "engine/init.h"
@@ -35,6 +36,8 @@ namespace {
 constexpr const char* kModule = "scenfile";
 constexpr u32 kMaxStemChars = 64;
 constexpr u16 kNoEquipId = 0xFFFF;
+constexpr u32 kSaveFailedTitleText = 59;
+constexpr u32 kSaveFailedText = 68;
 constexpr u32 kMapFileNameText = 67;
 constexpr u32 kDefaultDescriptionText = 71;
 constexpr u32 kDefaultTitleText = 72;
@@ -473,7 +476,7 @@ void WriteScenarioReport(const char* path) {
     }
   }
   const std::string name = WithoutExtension(path) + ".nfo";
-  if (!WriteGameFileAtomic(name.c_str(), out.data(), out.size())) DebugPrint("Cant save the nfo file.\n");
+  if (!WriteGameFileAtomic(name.c_str(), out.data(), out.size())) DlgOut("Error", kDlgOutCentre, "Cant save the nfo file.");
 }
 
 }  // namespace
@@ -741,6 +744,7 @@ int SaveScenarioFile(const char* path) {
   const std::vector<u8> bytes = BuildScenarioFile();
   if (!WriteGameFileAtomic(path, bytes.data(), bytes.size())) {
     DebugPrint("Unable to save %s\n", path);
+    DlgOut(TempText(kSaveFailedTitleText), kDlgOutCentre, TempText(kSaveFailedText));
     return 0;
   }
   if (gPlaceNamesInFile == 0 && gSaveGame == 0) WriteScenarioTextFiles(path);

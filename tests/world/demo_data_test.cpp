@@ -14,14 +14,14 @@
 #include "world/mapfile.h"
 #include "world/scenfile.h"
 #include "world/turn.h"
-#include "world_fixture.h"
+#include "world_dialog_fixture.h"
 
 namespace {
 
-class WorldDemoData : public WorldFolderTest {
+class WorldDemoData : public WorldDialogTest {
  protected:
   void SetUp() override {
-    WorldFolderTest::SetUp();
+    WorldDialogTest::SetUp();
     std::string error;
     ASSERT_TRUE(datakit::WriteFolder(datakit::BuildKit(), root_.string(), &error)) << error;
     ASSERT_TRUE(InitVlx(&VlxReadFile, &VlxFreeFile));
@@ -29,7 +29,7 @@ class WorldDemoData : public WorldFolderTest {
   }
   void TearDown() override {
     CloseVlx();
-    WorldFolderTest::TearDown();
+    WorldDialogTest::TearDown();
   }
 };
 
@@ -39,7 +39,9 @@ TEST_F(WorldDemoData, MapsLoadWithTheirNamesAndTileSetsInEveryVariant) {
     u16 width, height;
   };
   for (const Expected& map : {Expected{"C:\\MAPS\\isles.map", 12, 10}, Expected{"C:\\MAPS\\straits.map", 30, 24}}) {
-    ASSERT_EQ(LoadMapFile(map.path), 1) << map.path;
+    ASSERT_EQ(BoxesShownBy([&] { EXPECT_EQ(LoadMapFile(map.path), 1) << map.path; }), 1u)
+        << "the map type's box, and no missing names: " << map.path;
+    EXPECT_EQ(std::string(gDialogTitle), std::string(gTempText[300]) + gMapTypeNames[gMap.mapType]);
     EXPECT_EQ(gMap.width, map.width);
     EXPECT_EQ(gMap.height, map.height);
     EXPECT_GT(gPlaceNameCount, 4u);

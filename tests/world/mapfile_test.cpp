@@ -2,10 +2,11 @@
 
 #include <cstring>
 
+#include "engine/dlgout.h"
 #include "engine/heap.h"
 #include "engine/texts.h"
 #include "world/mapfile.h"
-#include "world_fixture.h"
+#include "world_dialog_fixture.h"
 
 namespace {
 
@@ -38,7 +39,29 @@ void BuildMapInMemory() {
   gMap.islandRangeModifier = 3;
 }
 
-class MapFileTest : public WorldFolderTest {};
+char kNoNamesText[] = "No place names";
+char kMapTypeTitle[] = "Map type: ";
+char kMapTypeMessage[] = "Plan for the terrain.";
+
+class MapFileTest : public WorldDialogTest {
+ protected:
+  void SetUp() override {
+    WorldDialogTest::SetUp();
+    gTempText[59] = kNoNamesText;
+    gTempText[300] = kMapTypeTitle;
+    gTempText[301] = kMapTypeMessage;
+    std::strcpy(gMapTypeNames[1], "Islands");
+  }
+  void TearDown() override {
+    gTempText[59] = gTempText[300] = gTempText[301] = nullptr;
+    gMapTypeNames[1][0] = '\0';
+    WorldDialogTest::TearDown();
+  }
+  // Loads path; the number of message boxes the load showed.
+  static u32 LoadShowingBoxes(const char* path, int expected) {
+    return BoxesShownBy([&] { EXPECT_EQ(LoadMapFile(path), expected) << path; });
+  }
+};
 
 TEST_F(MapFileTest, SaveThenLoadRestoresTheMapAndItsNames) {
   BuildMapInMemory();
@@ -55,7 +78,9 @@ TEST_F(MapFileTest, SaveThenLoadRestoresTheMapAndItsNames) {
   Freemem(gMap.hexes, __LINE__, kModule);
   Freemem(gMap.names, __LINE__, kModule);
   gMap = MapRec{};
-  ASSERT_EQ(LoadMapFile("C:\\MAPS\\demo.map"), 1) << "falls back to the bare name";
+  ASSERT_EQ(LoadShowingBoxes("C:\\MAPS\\demo.map", 1), 1u) << "falls back to the bare name";
+  EXPECT_STREQ(gDialogTitle, "Map type: Islands");
+  EXPECT_STREQ(gDlgOutText, kMapTypeMessage);
   EXPECT_EQ(gMap.width, 6);
   EXPECT_EQ(gMap.height, 5);
   EXPECT_EQ(gMap.viewX, 1);
@@ -84,8 +109,21 @@ TEST_F(MapFileTest, PlaceNamesFromTheMapsFolderComeFirst) {
   BuildMapInMemory();
   ASSERT_TRUE(SaveMapFile("demo.map"));
   WriteText("MAPS/sdemo.tst", "One\nTwo\nThree\n");
-  ASSERT_EQ(LoadMapFile("demo.map"), 1);
+  EXPECT_EQ(LoadShowingBoxes("demo.map", 1), 1u);
   EXPECT_STREQ(GetPlaceName(1), "Two");
+}
+
+TEST_F(MapFileTest, AMissingPlaceNameFileIsToldAfterTheMapTypeAndTheMapLoadsWithoutNames) {
+  BuildMapInMemory();
+  for (u32 i = 0; i < 30; ++i) gMap.hexes[i].name = kNoPlaceName;
+  gMap.mapType = 2;
+  ASSERT_TRUE(SaveMapFile("bare.map"));
+  std::filesystem::remove(root_ / "sbare.tst");
+  EXPECT_EQ(LoadShowingBoxes("bare.map", 1), 2u);
+  EXPECT_STREQ(gDialogTitle, kNoNamesText);
+  EXPECT_STREQ(gDlgOutText, kNoNamesText);
+  EXPECT_EQ(gPlaceNameCount, 0u);
+  EXPECT_EQ(gMap.mapType, 2);
 }
 
 TEST_F(MapFileTest, TileSetsUsedFollowTheHexesThatHaveTiles) {
@@ -146,7 +184,7 @@ const BadMap kBadMaps[] = {
 TEST_F(MapFileTest, BadFilesAreRefusedAndTheLoadedMapStays) {
   BuildMapInMemory();
   ASSERT_TRUE(SaveMapFile("good.map"));
-  ASSERT_EQ(LoadMapFile("good.map"), 1);
+  ASSERT_EQ(LoadShowingBoxes("good.map", 1), 1u);
   const HexRec* before = gMap.hexes;
   const auto good = ReadFile("good.map");
   for (const BadMap& bad : kBadMaps) {
@@ -154,12 +192,12 @@ TEST_F(MapFileTest, BadFilesAreRefusedAndTheLoadedMapStays) {
     bad.spoil(bytes);
     WriteFile("bad.map", bytes);
     WriteText("sbad.tst", "a\nb\nc\n");
-    EXPECT_EQ(LoadMapFile("bad.map"), 0) << bad.what;
+    EXPECT_EQ(LoadShowingBoxes("bad.map", 0), 0u) << "the caller tells the player: " << bad.what;
     EXPECT_EQ(gMap.hexes, before) << bad.what;
     EXPECT_EQ(gMap.width, 6) << bad.what;
     EXPECT_STREQ(gMapFileName, "good.map") << bad.what;
   }
-  EXPECT_EQ(LoadMapFile("missing.map"), 0);
+  EXPECT_EQ(LoadShowingBoxes("missing.map", 0), 0u);
 }
 
 TEST(PlaceNameText, TwoReadersOfLinesAndTheirLimits) {

@@ -3,15 +3,17 @@
 #include <cstring>
 #include <functional>
 
+#include "engine/dlgout.h"
 #include "engine/heap.h"
 #include "engine/prefs.h"
+#include "engine/texts.h"
 #include "engine/winmain.h"
 #include "net/netgame.h"
 #include "screens/deploy.h"
 #include "world/replay.h"
 #include "world/scenfile.h"
 #include "world/turn.h"
-#include "world_fixture.h"
+#include "world_dialog_fixture.h"
 
 namespace {
 
@@ -484,22 +486,61 @@ TEST_F(ScenarioFileTest, CampaignContinuationKeepsTheHumanSidesCoreUnits) {
   gGameMode = 1u << kModeScenarioGame;
 }
 
-TEST_F(ScenarioFileTest, SaveThatCannotBeWrittenIsReportedAndLeavesTheOldFile) {
+char kSaveFailedTitle[] = "Unavailable";
+char kSaveFailedText[] = "The file could not be written.";
+
+// The saves that tell the player of a failure, with the message box up.
+class ScenarioSaveBoxTest : public ScenarioFileTest {
+ protected:
+  void SetUp() override {
+    ScenarioFileTest::SetUp();
+    dialogs_.Open();
+    gTempText[59] = kSaveFailedTitle;
+    gTempText[68] = kSaveFailedText;
+  }
+  void TearDown() override {
+    gTempText[59] = gTempText[68] = nullptr;
+    gDebugMode = 0;
+    dialogs_.Close();
+    ScenarioFileTest::TearDown();
+  }
+  // Saves to path; the number of message boxes the save showed.
+  static u32 SaveShowingBoxes(const char* path, int expected) {
+    return worldfix::HeadlessDialogs::BoxesShownBy([&] { EXPECT_EQ(SaveScenarioFile(path), expected) << path; });
+  }
+
+  worldfix::HeadlessDialogs dialogs_;
+};
+
+TEST_F(ScenarioSaveBoxTest, SaveThatCannotBeWrittenIsReportedAndLeavesTheOldFile) {
   SetFlags(0, 1);
   const auto old = SaveAndRead("C:\\SAVE\\keep.scn", "SAVE/keep.scn");
   // A folder where the file should go cannot be replaced by the save.
   std::filesystem::create_directories(root_ / "SAVE" / "busy.scn");
   WriteText("SAVE/busy.scn/inside", "x");
-  EXPECT_EQ(SaveScenarioFile("C:\\SAVE\\busy.scn"), 0);
+  EXPECT_EQ(SaveShowingBoxes("C:\\SAVE\\busy.scn", 0), 1u);
+  EXPECT_STREQ(gDialogTitle, kSaveFailedTitle);
+  EXPECT_STREQ(gDlgOutText, kSaveFailedText);
   EXPECT_TRUE(std::filesystem::exists(root_ / "SAVE" / "busy.scn" / "inside"));
   std::filesystem::permissions(root_ / "SAVE", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   const bool enforced = ::access((root_ / "SAVE").c_str(), W_OK) != 0;
   gGameTurn = 5;
   if (enforced) {
-    EXPECT_EQ(SaveScenarioFile("C:\\SAVE\\keep.scn"), 0);
+    EXPECT_EQ(SaveShowingBoxes("C:\\SAVE\\keep.scn", 0), 1u);
   }
   std::filesystem::permissions(root_ / "SAVE", std::filesystem::perms::owner_all);
   EXPECT_EQ(ReadFile("SAVE/keep.scn"), old);
+}
+
+TEST_F(ScenarioSaveBoxTest, AReportThatCannotBeWrittenIsToldAndTheSaveStands) {
+  gDebugMode = 1;
+  std::filesystem::create_directories(root_ / "SCEN" / "demo.nfo" / "busy");
+  EXPECT_EQ(SaveShowingBoxes("C:\\SCEN\\demo.scn", 1), 1u);
+  EXPECT_STREQ(gDialogTitle, "Error");
+  EXPECT_STREQ(gDlgOutText, "Cant save the nfo file.");
+  EXPECT_FALSE(ReadFile("SCEN/demo.scn").empty());
+  gDebugMode = 0;
+  EXPECT_EQ(SaveShowingBoxes("C:\\SCEN\\demo.scn", 1), 0u) << "no report outside developer mode";
 }
 
 }  // namespace
