@@ -5,7 +5,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVAN_TESTS=OFF >/dev/null
 cmake --build "$top/build" --target korvan datakit
-game="${KORVAN_HOME:-$top/demo}"
+# Always the demo folder: datakit must never write over a real game folder.
+game="$top/demo"
 "$top/build/datakit" "$game"
 cd "$game"
 export KORVAN_HOME="$game"
