@@ -816,6 +816,7 @@ int LoadScenarioFile(const char* path) {
   if (continuation) {
     gPlayers[0].computer = gCampaignSide == 1 ? 1 : 0;
     gPlayers[1].computer = gCampaignSide == 0 ? 1 : 0;
+    ForceControllers(gPlayers, flags);  // a hot-seat or network game still has two human sides
   }
   ForEachLoadedUnit(continuation, [](UnitRec* unit) {
     if (unit->ownName == 0) SetDefaultUnitName(unit->slot, unit->owner);

@@ -486,6 +486,35 @@ TEST_F(ScenarioFileTest, CampaignContinuationKeepsTheHumanSidesCoreUnits) {
   gGameMode = 1u << kModeScenarioGame;
 }
 
+TEST_F(ScenarioFileTest, CampaignContinuationControllersGiveWayToHotSeatAndNetworkGames) {
+  SaveAndRead("C:\\SCEN\\next.scn", "SCEN/next.scn");
+  gGameMode = 1u << kModeCampaign;
+  gCampaigns[0].firstScenario = 0;
+  gCampaignIndex = 0;
+  gScenarioNumber = 4;
+  struct Case {
+    u8 hotSeat, network, campaignSide;
+    u32 computer0, computer1;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, 1},  // the campaign side is human, the other side the computer
+      {0, 0, 1, 1, 0},
+      {1, 0, 0, 0, 0},  // a hot-seat game makes both sides human after the campaign rule
+      {0, 1, 1, 0, 0},  // so does a network game
+  };
+  for (const Case& c : cases) {
+    gHotSeatOn = c.hotSeat;
+    gNetworkGame = c.network;
+    gCampaignSide = c.campaignSide;
+    gCurrentPlayer = c.campaignSide;
+    ASSERT_EQ(LoadScenarioFile("C:\\SCEN\\next.scn"), 1);
+    EXPECT_EQ(+gPlayers[0].computer, c.computer0) << "hot seat " << +c.hotSeat << ", network " << +c.network;
+    EXPECT_EQ(+gPlayers[1].computer, c.computer1) << "hot seat " << +c.hotSeat << ", network " << +c.network;
+    EXPECT_EQ(+gPlayers[2].computer, 1u);
+  }
+  gGameMode = 1u << kModeScenarioGame;
+}
+
 char kSaveFailedTitle[] = "Unavailable";
 char kSaveFailedText[] = "The file could not be written.";
 
