@@ -1,9 +1,16 @@
 #include "engine/gametimers.h"
 
 #include "engine/debuglog.h"
+#include "engine/graph.h"
+#include "engine/screens.h"
 #include "engine/winmain.h"
 #include "engine/wndproc.h"
+#include "frontend/globe_state.h"
+#include "frontend/pickscen_state.h"
+#include "net/channel_state.h"
+#include "net/session_state.h"
 #include "platform/timers.h"
+#include "world/combatstate.h"
 
 u32 gSessionTimerId = 0;
 u32 gAnimTimerId = 0;
@@ -34,8 +41,15 @@ u8 gWeatherBoxBusy = 0;
 
 namespace {
 
+constexpr u32 kNetWaitTimerNumber = 1;
+constexpr u32 kGlobeTimerNumber = 3;
 constexpr u32 kMenuSlideTimerNumber = 5;
 constexpr u32 kPumpTimerNumber = 6;
+constexpr u32 kResendTimerNumber = 7;
+
+// Elements of the scenario pick screen the globe tick shows.
+constexpr i16 kGlobeElementId = 20;
+constexpr i16 kTurnOnArrowElementId = 22;
 
 // The shared body of the periodic starters: one timer at a time.
 u32 StartPeriodicTimer(u32* id, u32 number, u32 periodMs, TimerCallback callback) {
@@ -45,6 +59,33 @@ u32 StartPeriodicTimer(u32* id, u32 number, u32 periodMs, TimerCallback callback
   }
   *id = timeSetEvent(periodMs, gTimerResolution, callback, TIME_PERIODIC | TIME_CALLBACK_FUNCTION);
   return *id != 0 ? 1 : 0;
+}
+
+u32 StartOneShotTimer(u32* id, u32 delayMs, TimerCallback callback) {
+  *id = timeSetEvent(delayMs, gTimerResolution, callback, TIME_ONESHOT | TIME_CALLBACK_FUNCTION);
+  return *id != 0 ? 1 : 0;
+}
+
+// The globe's picture and its arrows go to the display as one rectangle, from the globe's
+// top-left to the turn-on arrow's bottom-right. The pick screen's drawers of the globe and the
+// arrows run first once that screen has them.
+void ShowGlobe() {
+  const i16 globe = FindElementById(kGlobeElementId, gCurrentScreen, gCurrentScreenCount);
+  const i16 arrow = FindElementById(kTurnOnArrowElementId, gCurrentScreen, gCurrentScreenCount);
+  if (globe < 0 || arrow < 0) return;
+  const ElementRec& g = gCurrentScreen[globe];
+  const ElementRec& a = gCurrentScreen[arrow];
+  OffscreenToPrimary(g.x, g.y, a.x + a.w, a.y + a.h);
+}
+
+// One picture on; on the target picture the timer stops itself, so no tick comes after it.
+void TurnGlobe() {
+  gGlobeFrame = gGlobeFrame + 1 >= gGlobeFrameCount ? 0 : static_cast<u8>(gGlobeFrame + 1);
+  ShowGlobe();
+  if (gGlobeTargetFrame == kNoGlobeTarget || gGlobeTargetFrame != gGlobeFrame) return;
+  gGlobeTargetFrame = kNoGlobeTarget;
+  timeKillEvent(gAnimTimerId);
+  gAnimTimerId = 0;
 }
 
 // One step of the slide count; it stops at either end and the timer keeps running.
@@ -64,6 +105,15 @@ void StepSlideCount() {
 
 }  // namespace
 
+u32 StartNetWaitTimer(u32* /*user*/, u32 periodMs) {
+  return StartPeriodicTimer(&gSessionTimerId, kNetWaitTimerNumber, periodMs, NetWaitTick);
+}
+
+u32 StartGlobeTimer(u32* /*user*/, u32 periodMs) {
+  gWeatherAnimFrame = 0;
+  return StartPeriodicTimer(&gAnimTimerId, kGlobeTimerNumber, periodMs, GlobeTick);
+}
+
 u32 StartMenuSlideTimer(u32* /*user*/, u32 periodMs) {
   return StartPeriodicTimer(&gMenuPressTimerId, kMenuSlideTimerNumber, periodMs, MenuSlideTick);
 }
@@ -72,7 +122,54 @@ u32 StartPumpTimer(u32* /*user*/, u32 periodMs) {
   return StartPeriodicTimer(&gCombatTimerId, kPumpTimerNumber, periodMs, PumpTick);
 }
 
+u32 StartQuickMessageTimer(u32* /*user*/, u32 delayMs) {
+  // The kill drops a tick of the old timer that is already due, so it cannot clear the new message.
+  if (gQuickMessageTimerId != 0) {
+    timeKillEvent(gQuickMessageTimerId);
+    gQuickMessageTimerId = 0;
+  }
+  if (StartOneShotTimer(&gQuickMessageTimerId, delayMs, QuickMessageTick) == 0) {
+    DebugPrint("Error getting timer for gQuickMessageTimerId .\n");
+    return 0;
+  }
+  return 1;
+}
+
+u32 StartResendTimer(u32* /*user*/, u32 delayMs) {
+  if (gNetResendTimerId != 0) {
+    DebugPrint("BAD #%u. Multiple Timers Going!!!\n", kResendTimerNumber);
+    return 1;
+  }
+  return StartOneShotTimer(&gNetResendTimerId, delayMs, ResendTick);
+}
+
+void NetWaitTick(u32 /*id*/) {
+  gBlinkOn = gBlinkOn != 0 ? 0 : 1;
+  // The joining side's session-list poll (RefreshSessionList) goes here once the session layer
+  // has it; only the host starts this timer, so it never runs in play.
+  gRedrawNeeded = 1;
+}
+
+void GlobeTick(u32 /*id*/) {
+  if (gGlobeBusy != 0) return;
+  gGlobeBusy = 1;
+  if (gPickScenScreen != nullptr && gCurrentScreen == gPickScenScreen) TurnGlobe();
+  gGlobeBusy = 0;
+}
+
 void PumpTick(u32 /*id*/) { PumpForConfirmIdle(); }
+
+// A fired one-shot timer is gone: its id is cleared so that no later kill aims at it.
+void QuickMessageTick(u32 id) {
+  if (id == gQuickMessageTimerId) gQuickMessageTimerId = 0;
+  gQuickMessage[0] = '\0';
+}
+
+void ResendTick(u32 /*id*/) {
+  gNetResendTimerId = 0;
+  gNetResendWaiting = 0;
+  // The resend itself (SendLowestIdMessage) joins with the message channel.
+}
 
 void MenuSlideTick(u32 /*id*/) {
   if (gMenuSlideBusy != 0) return;

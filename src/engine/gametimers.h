@@ -42,10 +42,24 @@ inline constexpr u32 kIdleAnimationStepMs = 100;  // one idle-animation frame pe
 // Starters: the user value (the caller's id variable) is ignored, as the callbacks ignore it.
 // Periodic ones log "BAD #n. Multiple Timers Going!!!\n" and answer 1 when already running;
 // otherwise 1 when the timer was had, 0 when not.
+u32 StartNetWaitTimer(u32* user, u32 periodMs);
+// Also starts the weather art over at its first frame.
+u32 StartGlobeTimer(u32* user, u32 periodMs);
 u32 StartMenuSlideTimer(u32* user, u32 periodMs);
 u32 StartPumpTimer(u32* user, u32 periodMs);
+// One-shot: a running one is killed first, so the message stays up for the full delay after the
+// last start; 0 (logged) when no timer was had.
+u32 StartQuickMessageTimer(u32* user, u32 delayMs);
+// One-shot, refused like the periodic ones while it runs.
+u32 StartResendTimer(u32* user, u32 delayMs);
 
 // The ticks.
+void NetWaitTick(u32 id);
+// One globe picture per tick while the scenario pick shows; stops itself on the target picture.
+void GlobeTick(u32 id);
 void MenuSlideTick(u32 id);
 // The combat panel's pump: the idle half of PumpForConfirm only; it never takes a window message.
 void PumpTick(u32 id);
+void QuickMessageTick(u32 id);
+void ResendTick(u32 id);
+

@@ -2,3 +2,5 @@
 
 u8 gPickScenHoverRow = kNoScenarioRow;  // the hover marker's row
 u8 gLoadCustomScenario = 0;             // cleared whenever a load attempt ends
+ElementRec* gPickScenScreen = nullptr;  // defined when the screen is first about to show
+u8 gGlobeTargetFrame = kNoGlobeTarget;  // set by a list click, cleared when the globe gets there

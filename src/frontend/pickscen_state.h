@@ -3,7 +3,12 @@
 
 #include "engine/types.h"
 
+struct ElementRec;
+
 inline constexpr u8 kNoScenarioRow = 255;
+inline constexpr u8 kNoGlobeTarget = 255;
 
 extern u8 gPickScenHoverRow;     // row whose globe marker is under the mouse; 255 none
 extern u8 gLoadCustomScenario;   // a scenario file of the player's own is being loaded
+extern ElementRec* gPickScenScreen;  // the scenario pick screen; null until it is first defined
+extern u8 gGlobeTargetFrame;     // the globe picture the globe timer turns to; 255 none
