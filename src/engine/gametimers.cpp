@@ -10,7 +10,9 @@
 #include "net/channel_state.h"
 #include "net/session_state.h"
 #include "platform/timers.h"
+#include "screens/gamescr.h"
 #include "world/combatstate.h"
+#include "world/scenfile.h"
 
 u32 gSessionTimerId = 0;
 u32 gAnimTimerId = 0;
@@ -86,6 +88,33 @@ void TurnGlobe() {
   gGlobeTargetFrame = kNoGlobeTarget;
   timeKillEvent(gAnimTimerId);
   gAnimTimerId = 0;
+}
+
+bool OnMainGameScreenYN() { return gMainGameScreen != nullptr && gCurrentScreen == gMainGameScreen; }
+
+// The idle animations' throttle: the first call only records the time; later calls answer true,
+// and record the time again, once a full step has passed.
+bool IdleStepDue(u32* lastStep) {
+  const u32 now = timeGetTime();
+  if (*lastStep == 0) {
+    *lastStep = now;
+    return false;
+  }
+  if (now - *lastStep < kIdleAnimationStepMs) return false;
+  *lastStep = now;
+  return true;
+}
+
+// Past the last frame of the fuel-box art another art is picked at random, from its first frame.
+void StepFuelBoxFrame() {
+  if (gAmpAnimFrame + 1 < gAmpAnimFrameCount)
+    ++gAmpAnimFrame;
+  else
+    LoadRandomAmpShapes();
+}
+
+void StepWeatherBoxFrame() {
+  gWeatherAnimFrame = gWeatherAnimFrame + 1 >= gWeatherAnimFrames ? 0 : gWeatherAnimFrame + 1;
 }
 
 // One step of the slide count; it stops at either end and the timer keeps running.
@@ -176,4 +205,18 @@ void MenuSlideTick(u32 /*id*/) {
   gMenuSlideBusy = 1;
   if (gAnimStepRunning != 0) StepSlideCount();
   gMenuSlideBusy = 0;
+}
+
+void StepFuelBoxAnimation() {
+  if (gWeatherAnimOn == 0 || gFuelBoxAnimOn == 0 || gFuelBoxBusy != 0) return;
+  gFuelBoxBusy = 1;
+  if (OnMainGameScreenYN() && gSelectedUnit == nullptr && IdleStepDue(&gFuelBoxLastStep)) StepFuelBoxFrame();
+  gFuelBoxBusy = 0;
+}
+
+void StepWeatherBoxAnimation() {
+  if (gWeatherBoxBusy != 0) return;
+  gWeatherBoxBusy = 1;
+  if (OnMainGameScreenYN() && gWeatherBoxAnimOn != 0 && IdleStepDue(&gWeatherBoxLastStep)) StepWeatherBoxFrame();
+  gWeatherBoxBusy = 0;
 }

@@ -63,3 +63,7 @@ void PumpTick(u32 id);
 void QuickMessageTick(u32 id);
 void ResendTick(u32 id);
 
+// The idle steps of the main game screen, one frame per 100 ms at most. The fuel box pauses while
+// a unit is selected and does not run at all under "noweatheranim".
+void StepFuelBoxAnimation();
+void StepWeatherBoxAnimation();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/gametimers.h"
 #include "engine/graph.h"
 #include "engine/init.h"
 #include "engine/prefs.h"
@@ -11,6 +12,7 @@
 #include "engine/vfx.h"
 #include "engine/wndproc.h"
 #include "platform/window.h"
+#include "screens/gamescr.h"
 
 u32 gStreamBufferSize = kDefaultStreamBufferSize;
 u32 gPaletteOn = 1;
@@ -80,6 +82,11 @@ PumpMessage TakeOneMessage() {
   return PumpMessage::Handled;
 }
 
+// Steps 7 and 8: an idle animation of the main game screen, with the display option on.
+bool GameScreenAnimatesYN(u8 animationOn) {
+  return animationOn != 0 && gAnimationsOn != 0 && gMainGameScreen != nullptr && gCurrentScreen == gMainGameScreen;
+}
+
 // A held button keeps painting in the map editor without mouse motion.
 void RepeatMapEditorPaint() {
   if (gLeftButtonDown == 0 || !IsGameModeYN(kMapEditorModeBit)) return;
@@ -113,6 +120,8 @@ bool RunIdlePass() {
     gRedrawNeeded = 0;
     busy = true;
   }
+  if (GameScreenAnimatesYN(gFuelBoxAnimOn)) StepFuelBoxAnimation();
+  if (GameScreenAnimatesYN(gWeatherBoxAnimOn)) StepWeatherBoxAnimation();
   RepeatMapEditorPaint();
   if (gGameOver != 0 && !IsGameModeYN(kScenarioEditorModeBit)) gEndTurnRequest = 1;
   return busy;

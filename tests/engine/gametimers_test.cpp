@@ -12,6 +12,7 @@
 
 #include "engine/debuglog.h"
 #include "engine/init.h"
+#include "engine/prefs.h"
 #include "engine/screens.h"
 #include "engine/winmain.h"
 #include "frontend/globe_state.h"
@@ -21,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/timers.h"
 #include "platform/window.h"
+#include "screens/gamescr.h"
 #include "world/combatstate.h"
 
 namespace {
@@ -329,6 +331,180 @@ TEST_F(GameTimersTest, TheCombatPumpTicksOnceForABusyStretchAndTakesNoMessage) {
   gHoverRepeatElement = nullptr;
   gHoverRepeatActive = 0;
   ResetWindowForTest();
+}
+
+// The main game screen with both idle animations switched on and nothing selected.
+class IdleAnimationTest : public GameTimersTest {
+ protected:
+  void SetUp() override {
+    GameTimersTest::SetUp();
+    gMainGameScreen = screen_;
+    gCurrentScreen = screen_;
+    gCurrentScreenCount = 1;
+    gAnimationsOn = 1;
+    gWeatherAnimOn = 1;
+    gFuelBoxAnimOn = 1;
+    gWeatherBoxAnimOn = 1;
+    gSelectedUnit = nullptr;
+    Restart();
+  }
+  void TearDown() override {
+    gMainGameScreen = nullptr;
+    gWeatherAnimOn = 1;
+    gAnimationsOn = 1;
+    gFuelBoxAnimOn = 0;
+    gWeatherBoxAnimOn = 0;
+    gSelectedUnit = nullptr;
+    Restart();
+    GameTimersTest::TearDown();
+  }
+  // Both animations at their first frame, never stepped.
+  static void Restart() {
+    gAmpAnimFrame = 0;
+    gAmpAnimFrameCount = 5;
+    gWeatherAnimFrame = 0;
+    gWeatherAnimFrames = 4;
+    gFuelBoxLastStep = 0;
+    gWeatherBoxLastStep = 0;
+    gFuelBoxBusy = 0;
+    gWeatherBoxBusy = 0;
+  }
+  // The first step only starts the clock; the next frame comes 100 ms later, not sooner.
+  static void StepTwiceAcrossAFrame(void (*step)()) {
+    gNow = 10000;
+    step();
+    gNow = 10099;
+    step();
+    gNow = 10100;
+    step();
+  }
+  void ShowOtherScreen() {
+    gCurrentScreen = &other_;
+    gCurrentScreenCount = 1;
+  }
+
+  ElementRec screen_[1] = {};
+  ElementRec other_ = {};
+  UnitRec unit_ = {};
+};
+
+struct IdleCase {
+  const char* name;
+  u32 weatherAnimOn;  // 0 under "noweatheranim"
+  u8 animOn;          // the box's own flag
+  bool unitSelected;
+  bool onGameScreen;
+  u8 busy;
+  bool advances;
+};
+
+TEST_F(IdleAnimationTest, TheFuelBoxStepsOnlyWhenEverythingLetsIt) {
+  const IdleCase cases[] = {
+      {"on", 1, 1, false, true, 0, true},
+      {"noweatheranim", 0, 1, false, true, 0, false},
+      {"switched off", 1, 0, false, true, 0, false},
+      {"a unit selected", 1, 1, true, true, 0, false},
+      {"another screen", 1, 1, false, false, 0, false},
+      {"a step running", 1, 1, false, true, 1, false},
+  };
+  for (const IdleCase& c : cases) {
+    Restart();
+    gWeatherAnimOn = c.weatherAnimOn;
+    gFuelBoxAnimOn = c.animOn;
+    gSelectedUnit = c.unitSelected ? &unit_ : nullptr;
+    gFuelBoxBusy = c.busy;
+    if (c.onGameScreen) {
+      gCurrentScreen = screen_;
+    } else {
+      ShowOtherScreen();
+    }
+    StepTwiceAcrossAFrame(StepFuelBoxAnimation);
+    EXPECT_EQ(gAmpAnimFrame, c.advances ? 1u : 0u) << c.name;
+    EXPECT_EQ(gWeatherAnimFrame, 0u) << c.name;
+  }
+}
+
+TEST_F(IdleAnimationTest, TheWeatherBoxIgnoresNoWeatherAnimAndTheSelection) {
+  const IdleCase cases[] = {
+      {"on", 1, 1, false, true, 0, true},
+      {"noweatheranim", 0, 1, false, true, 0, true},
+      {"a unit selected", 1, 1, true, true, 0, true},
+      {"switched off", 1, 0, false, true, 0, false},
+      {"another screen", 1, 1, false, false, 0, false},
+      {"a step running", 1, 1, false, true, 1, false},
+  };
+  for (const IdleCase& c : cases) {
+    Restart();
+    gWeatherAnimOn = c.weatherAnimOn;
+    gWeatherBoxAnimOn = c.animOn;
+    gSelectedUnit = c.unitSelected ? &unit_ : nullptr;
+    gWeatherBoxBusy = c.busy;
+    if (c.onGameScreen) {
+      gCurrentScreen = screen_;
+    } else {
+      ShowOtherScreen();
+    }
+    StepTwiceAcrossAFrame(StepWeatherBoxAnimation);
+    EXPECT_EQ(gWeatherAnimFrame, c.advances ? 1u : 0u) << c.name;
+    EXPECT_EQ(gAmpAnimFrame, 0u) << c.name;
+  }
+}
+
+TEST_F(IdleAnimationTest, ASelectedUnitPausesTheFuelBoxAndItsNextFrameComesAtOnceAfter) {
+  gNow = 10000;
+  StepFuelBoxAnimation();
+  gSelectedUnit = &unit_;
+  for (gNow = 10100; gNow <= 10500; gNow += 100) StepFuelBoxAnimation();
+  EXPECT_EQ(gAmpAnimFrame, 0u);
+  gSelectedUnit = nullptr;
+  gNow = 10510;
+  StepFuelBoxAnimation();
+  EXPECT_EQ(gAmpAnimFrame, 1u);
+  gNow = 10609;
+  StepFuelBoxAnimation();
+  EXPECT_EQ(gAmpAnimFrame, 1u) << "the time base restarts with the frame";
+}
+
+TEST_F(IdleAnimationTest, TheWeatherArtWrapsToItsFirstFrame) {
+  gNow = 10000;
+  StepWeatherBoxAnimation();
+  for (u32 k = 1; k <= 5; ++k) {
+    gNow = 10000 + 100 * k;
+    StepWeatherBoxAnimation();
+  }
+  EXPECT_EQ(gWeatherAnimFrame, 1u);  // 1 2 3 0 1
+}
+
+TEST_F(IdleAnimationTest, TheMainLoopStepsTheAnimationsOnTheGameScreenWithAnimationsOn) {
+  struct Case {
+    const char* name;
+    u32 animationsOn;
+    u32 weatherAnimOn;
+    bool onGameScreen;
+    u32 fuelFrame, weatherFrame;
+  };
+  const Case cases[] = {
+      {"both", 1, 1, true, 1, 1},
+      {"noweatheranim", 1, 0, true, 0, 1},
+      {"animations off", 0, 1, true, 0, 0},
+      {"another screen", 1, 1, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    gAnimationsOn = c.animationsOn;
+    gWeatherAnimOn = c.weatherAnimOn;
+    if (c.onGameScreen) {
+      gCurrentScreen = screen_;
+    } else {
+      ShowOtherScreen();
+    }
+    gNow = 10000;
+    RunIdlePass();
+    gNow = 10100;
+    RunIdlePass();
+    EXPECT_EQ(gAmpAnimFrame, c.fuelFrame) << c.name;
+    EXPECT_EQ(gWeatherAnimFrame, c.weatherFrame) << c.name;
+  }
 }
 
 }  // namespace
