@@ -248,12 +248,12 @@ void LoadMapTileSets() {
   DebugPrint("I loaded %d tile sets...\n", gTileFilesLoaded);
 }
 
-void CommitMapData(MapData&& map, const PlaceNameTable& names) {
+void CommitMapData(MapData&& map, const PlaceNameTable& names, const char* namesOutOfMemory) {
   const u32 hexBytes = static_cast<u32>(map.hexes.size() * sizeof(HexRec));
   auto* hexes = static_cast<HexRec*>(MemAlloc(hexBytes, __LINE__, kModule));
   if (hexes == nullptr) FatalError("Couldn't allocate memory for map.\n");
   auto* table = static_cast<char*>(MemAlloc(sizeof names.bytes, __LINE__, kModule));
-  if (table == nullptr) FatalError("Unable to allocate memory for the terrain strings.\n");
+  if (table == nullptr) FatalError("%s", namesOutOfMemory);
   std::memcpy(hexes, map.hexes.data(), hexBytes);
   std::memcpy(table, names.bytes, sizeof names.bytes);
 
@@ -308,7 +308,7 @@ int LoadMapFile(const char* path) {
     return 0;
   }
 
-  CommitMapData(std::move(map), names);
+  CommitMapData(std::move(map), names, "Unable to allocate memory for the terrain strings.\n");
   std::string fileName(FileNamePart(opened));
   CopyText(gMapFileName, fileName.c_str());
   gDeployHoverUnit = nullptr;

@@ -65,8 +65,9 @@ bool CheckMapTileSets(const MapData& map);
 void LoadMapTileSets();
 
 // Replaces gMap's hexes, names and settings with the parsed ones (the old blocks are freed
-// once the new ones are made). The view origin and editor size are set as a load does.
-void CommitMapData(MapData&& map, const PlaceNameTable& names);
+// once the new ones are made). The view origin and editor size are set as a load does. A name
+// table that cannot be made ends the program with namesOutOfMemory, each loader's own words.
+void CommitMapData(MapData&& map, const PlaceNameTable& names, const char* namesOutOfMemory);
 
 // Loads a map file and its place names; 1 loaded, 0 not found or refused (logged; the caller
 // tells the player). A loaded map is announced with its type in a message box, and a second

@@ -786,7 +786,7 @@ int LoadScenarioFile(const char* path) {
   if (!flags.saveGame) {
     for (HexRec& hex : file.map.hexes) hex.startOwner = hex.owner;
   }
-  CommitMapData(std::move(file.map), file.names);
+  CommitMapData(std::move(file.map), file.names, "Out of memory.\n");
   CopyText(gScenarioFileName, path);
   CopyText(gMapFileName, TempText(kMapFileNameText));
   DebugPrint("\n\n\t\tFileName: %s,   Map Type is %s\n\n", path,

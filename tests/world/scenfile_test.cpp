@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 
+#include "engine/debuglog.h"
 #include "engine/dlgout.h"
 #include "engine/heap.h"
 #include "engine/prefs.h"
@@ -513,6 +515,31 @@ TEST_F(ScenarioFileTest, CampaignContinuationControllersGiveWayToHotSeatAndNetwo
     EXPECT_EQ(+gPlayers[2].computer, 1u);
   }
   gGameMode = 1u << kModeScenarioGame;
+}
+
+struct FatalEnding {
+  std::string message;
+};
+
+void ThrowFatal(const char* message) { throw FatalEnding{message}; }
+
+TEST_F(ScenarioFileTest, APlaceNameTableThatCannotBeMadeEndsTheLoadOutOfMemory) {
+  SaveAndRead("C:\\SCEN\\demo.scn", "SCEN/demo.scn");
+  // A heap with room for the hexes but not for the 3,000-byte name table.
+  ShutDownHeap();
+  gMap = MapRec{};
+  gScenarioName = nullptr;
+  gScenarioDescription = nullptr;
+  ASSERT_TRUE(InitHeap(2600));
+  gFatalErrorTestHook = &ThrowFatal;
+  std::string message;
+  try {
+    LoadScenarioFile("C:\\SCEN\\demo.scn");
+  } catch (const FatalEnding& ending) {
+    message = ending.message;
+  }
+  gFatalErrorTestHook = nullptr;
+  EXPECT_EQ(message, "Out of memory.\n");
 }
 
 char kSaveFailedTitle[] = "Unavailable";
