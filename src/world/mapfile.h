@@ -42,7 +42,8 @@ struct MapData {
   u8 mapType = 0;
 };
 
-// Parses a map file; false (and a log line saying why) for a short, long or bad file.
+// Parses a map file; false (and a log line saying why) for a short or bad file. Bytes after the
+// map are not read, as the program never read them.
 bool ParseMapFile(const u8* data, std::size_t size, MapData* out);
 
 // Parses a place-name text file: one name per line, a last line without a line end not taken,
