@@ -1,6 +1,8 @@
 #include "archive.h"
 
 #include <gtest/gtest.h>
+
+#include "game_folder.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -31,14 +33,7 @@ std::string FileName(const std::string& path) {
 class ArchiveKitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    root_ = std::filesystem::temp_directory_path() / ("korvan_archive_" + std::to_string(::getpid()) + "_" + name);
-    std::filesystem::remove_all(root_);
-    SetGameFolderForTest(root_.string());
-    SetCdFolderForTest("");
-    CopyText(gInstallPath, "C:\\");
-    gCdDriveLetter = 'C';
-    gRunningFromCd = 0;
+    root_ = UseFreshGameFolder("archive");
     ShutDownHeap();
     ASSERT_TRUE(InitHeap(kHeapSize));
   }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "game_folder.h"
 #include <unistd.h>
 
 #include <cstdlib>
@@ -38,15 +40,7 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<u8>& bytes)
 class GraphicResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    root_ = std::filesystem::temp_directory_path() / ("korvan_shapes_" + std::to_string(::getpid()) + "_" + name);
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    SetGameFolderForTest(root_.string());
-    SetCdFolderForTest("");
-    CopyText(gInstallPath, "C:\\");
-    gCdDriveLetter = 'C';
-    gRunningFromCd = 0;
+    root_ = UseFreshGameFolder("shapes");
     FreshHeap();
     gFatalErrorTestHook = &ThrowFatal;
   }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "game_folder.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -280,15 +282,7 @@ void ThrowFatal(const char* message) { throw FatalErrorThrown{message}; }
 class TextResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    root_ = std::filesystem::temp_directory_path() / ("korvan_texts_" + std::to_string(::getpid()) + "_" + name);
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    SetGameFolderForTest(root_.string());
-    SetCdFolderForTest("");
-    CopyText(gInstallPath, "C:\\");
-    gCdDriveLetter = 'C';
-    gRunningFromCd = 0;
+    root_ = UseFreshGameFolder("texts");
     ShutDownHeap();
     ASSERT_TRUE(InitHeap(kHeapSize));
     ClearTextTables();
