@@ -33,7 +33,7 @@ TEST(SharedButtonsTest, PressShowsThePressedFrame) {
 
 TEST(EquipmentSlotsTest, FirstDeletedEntryIsTheFreeSlot) {
   const u16 savedCount = gEquipCount;
-  char alive[] = "Panzer", dead[] = "I'm dead";
+  char alive[] = "Light tank", dead[] = "I'm dead";
   char* savedNames[3] = {gEquipment[0].name, gEquipment[1].name, gEquipment[2].name};
   gEquipment[0].name = alive;
   gEquipment[1].name = alive;

@@ -41,7 +41,7 @@ class EquipAvailabilityTest : public ::testing::Test {
   static EquipRec& Make(u32 id, u8 year, u8 month) {
     EquipRec& e = gEquipment[id];
     std::memset(static_cast<EquipDataRec*>(&e), 0, sizeof(EquipDataRec));
-    e.name = const_cast<char*>("Panzer");
+    e.name = const_cast<char*>("Light tank");
     e.unitClass = kTank;
     e.prestigeMultiple = 12;
     e.year = year;
