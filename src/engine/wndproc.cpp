@@ -13,6 +13,7 @@
 #include "engine/winmain.h"
 #include "platform/timers.h"
 #include "platform/window.h"
+#include "screens/gamescr.h"
 #include "world/combatstate.h"
 #include "world/endstate.h"
 #include "world/turn.h"
@@ -140,7 +141,7 @@ void OnLeftButtonUpMessage(i32 lParam) {
 }
 
 void OnKeyDown(u32 vk) {
-  if (ComputerHasTheKeyboardYN() && !InTextEntryYN()) return;
+  if (!IsAllComputerGameYN() && ComputerHasTheKeyboardYN() && !InTextEntryYN()) return;
   if (ArrivesAsCharacterYN(vk)) return;
   if (gOverlayPanelShown != 0) return;
   DispatchKey(kVirtualKeyCodeBase + vk);
@@ -148,7 +149,7 @@ void OnKeyDown(u32 vk) {
 
 void OnChar(u32 character) {
   const bool textEntry = InTextEntryYN();
-  if (gOverlayPanelShown != 0 && !textEntry) return;
+  if (!IsAllComputerGameYN() && gOverlayPanelShown != 0 && !textEntry) return;
   if (ComputerHasTheKeyboardYN() && !textEntry && character != kKeyEscape) return;
   if (!textEntry && character >= 'a' && character <= 'z') character -= 'a' - 'A';
   DispatchKey(character);
@@ -156,7 +157,8 @@ void OnChar(u32 character) {
 
 void OnSysChar(u32 character) {
   if (InputBlockedYN()) return;
-  if (!CurrentPlayerIsComputerYN() || gMapRevealed != 0 || InTextEntryYN()) DispatchKey(character + kSysCharCodeOffset);
+  if (IsAllComputerGameYN() || !CurrentPlayerIsComputerYN() || gMapRevealed != 0 || InTextEntryYN())
+    DispatchKey(character + kSysCharCodeOffset);
 }
 
 // The first element of the current screen with a key callback and this hot key.
@@ -229,6 +231,11 @@ void DispatchKey(u32 code) {
     }
     if (code == kKeyCtrlC) TakeScreenshot(gScreenBitmap.pixels);
   }
+  if (code == kKeyEscape && IsAllComputerGameYN()) {
+    gWinner = kWinnerNone;
+    gGameOver = 1;  // the main loop ends the turn and the scenario
+    return;
+  }
   if (code == kKeyEscape && gDebugMode != 0) CloseProgram();
   if (InTextEntryYN()) {
     if (code > kLargestTypedChar) return;
@@ -275,6 +282,11 @@ void TrackMouseMove(i32 lParam) {
   gMouseInElement = element;
   gMouseInScreen = gCurrentScreen;
   CallOnMove(element, lParam);
+}
+
+bool IsAllComputerGameYN() {
+  return gPlayers[0].computer != 0 && gPlayers[1].computer != 0 && gMainGameScreen != nullptr &&
+         gCurrentScreen == gMainGameScreen;
 }
 
 void CheatMakeMeWin() {

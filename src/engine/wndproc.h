@@ -42,6 +42,9 @@ void TrackMouseMove(i32 lParam);
 // Delivers one key code: cheats, the global keys, text entry, then the element with the hot key.
 void DispatchKey(u32 code);
 
+// Players 0 and 1 are both the computer's and the main game screen shows: the computer-only demo.
+bool IsAllComputerGameYN();
+
 void CheatMakeMeWin();
 void CheatMakeMeLose();
 

@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/timers.h"
 #include "platform/window.h"
+#include "screens/gamescr.h"
 #include "world/combatstate.h"
 #include "world/endstate.h"
 #include "world/turn.h"
@@ -121,6 +122,8 @@ class WndProcTest : public ::testing::Test {
     gHoverRepeatElement = nullptr;
     gHoverRepeatActive = 0;
     for (PlayerRec& p : gPlayers) p.computer = 0;
+    gMainGameScreen = nullptr;
+    gGameOver = 0;
     SetGameMode(kModeScenarioGame);
     ResetWindowForTest();
     std::filesystem::remove_all(folder_);
@@ -261,6 +264,50 @@ TEST_F(WndProcTest, DuringTheComputersTurnOnlyEscapeComesThrough) {
   MainWndProc(WM_CHAR, 'a', 1);
   MainWndProc(WM_KEYDOWN, VK_F1, 1);
   EXPECT_EQ(gCalls, Calls({"K:3", "K:1"})) << "once the map is revealed the player has the keyboard";
+}
+
+// The computer-only demo: both sides the computer's, on the main game screen.
+struct DemoCase {
+  const char* name;
+  bool bothComputer;
+  bool onGameScreen;
+  u8 overlayPanel;
+  u32 message;
+  u32 wParam;
+  std::vector<std::string> calls;
+  u8 gameOver;  // Escape ended the demo with no winner
+};
+
+TEST_F(WndProcTest, InTheComputerOnlyDemoEscapeEndsTheGameWithNoWinner) {
+  const DemoCase cases[] = {
+      {"demo: Escape ends it", true, true, 0, WM_CHAR, 27, Calls({}), 1},
+      {"demo: Escape ends it under the combat panel", true, true, 1, WM_CHAR, 27, Calls({}), 1},
+      {"demo: a letter is not the watcher's", true, true, 0, WM_CHAR, 'a', Calls({}), 0},
+      {"demo: a function key passes", true, true, 0, WM_KEYDOWN, VK_F1, Calls({"K:1"}), 0},
+      {"demo: an Alt key passes", true, true, 0, WM_SYSCHAR, 'a', Calls({"K:3"}), 0},
+      {"computer's turn on another screen: Escape is a key", true, false, 0, WM_CHAR, 27, Calls({"K:2"}), 0},
+      {"one side human: Escape is a key", false, true, 0, WM_CHAR, 27, Calls({"K:2"}), 0},
+  };
+  ElementRec other[1] = {};
+  screen_.elements[1].hotKey = 0x2070;  // F1
+  screen_.elements[1].onKey = Record<'K'>;
+  screen_.elements[2].hotKey = kKeyEscape;
+  screen_.elements[2].onKey = Record<'K'>;
+  screen_.elements[3].hotKey = 'a' + kSysCharCodeOffset;
+  for (const DemoCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    gMainGameScreen = c.onGameScreen ? screen_.elements : other;
+    gPlayers[0].computer = 1;
+    gPlayers[1].computer = c.bothComputer ? 1 : 0;
+    gOverlayPanelShown = c.overlayPanel;
+    gGameOver = 0;
+    gWinner = kWinnerRunning;
+    gCalls.clear();
+    MainWndProc(c.message, c.wParam, 1);
+    EXPECT_EQ(gCalls, c.calls);
+    EXPECT_EQ(gGameOver, c.gameOver);
+    EXPECT_EQ(gWinner, c.gameOver != 0 ? kWinnerNone : kWinnerRunning);
+  }
 }
 
 TEST_F(WndProcTest, CreateRequestsTheFinestTimerResolution) {
