@@ -113,9 +113,10 @@ int LoadEquipmentFile(const char* path) {
 void LoadDataResources() {
   if (gEquipCount == 0) {
     gEquipEditIndex = 0;
+    // A path cut to the buffer would name another file, so one that does not fit is not tried.
     char path[kPathSize];
-    std::snprintf(path, sizeof path, "%s%s", gInstallPath, kEquipmentFile);
-    bool loaded = LoadEquipmentFrom(path);
+    const int n = std::snprintf(path, sizeof path, "%s%s", gInstallPath, kEquipmentFile);
+    bool loaded = n > 0 && static_cast<std::size_t>(n) < sizeof path && LoadEquipmentFrom(path);
     if (!loaded) {
       std::snprintf(path, sizeof path, "%c:\\%s", gCdDriveLetter, kEquipmentFile);
       loaded = LoadEquipmentFrom(path);
