@@ -73,13 +73,19 @@ void FinishPumpStep() {
 
 // One message of a pump step; false when the queue was empty. A WM_QUIT is consumed.
 enum class PumpMessage { None, Handled, Quit };
-PumpMessage TakeOneMessage() {
-  MSG msg;
-  if (!PeekMessage(&msg)) return PumpMessage::None;
-  if (!GetMessage(&msg)) return PumpMessage::Quit;
-  TranslateMessage(&msg);
-  DispatchMessage(&msg);
+PumpMessage TakeOneMessage(MSG* msg) {
+  if (!PeekMessage(msg)) return PumpMessage::None;
+  if (!GetMessage(msg)) return PumpMessage::Quit;
+  TranslateMessage(msg);
+  DispatchMessage(msg);
   return PumpMessage::Handled;
+}
+
+// One pump step: a message, or the idle half when none waits; a taken WM_QUIT ends the step.
+void PumpStep() {
+  MSG msg;
+  if (TakeOneMessage(&msg) == PumpMessage::Quit) return;
+  FinishPumpStep();
 }
 
 // Steps 7 and 8: an idle animation of the main game screen, with the display option on.
@@ -96,15 +102,12 @@ void RepeatMapEditorPaint() {
 void RunMessageLoopUntilQuit(int* exitCode) {
   for (;;) {
     MSG msg;
-    if (PeekMessage(&msg)) {
-      if (!GetMessage(&msg)) {
-        *exitCode = static_cast<int>(msg.wParam);
-        return;
-      }
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-      continue;
+    const PumpMessage taken = TakeOneMessage(&msg);
+    if (taken == PumpMessage::Quit) {
+      *exitCode = static_cast<int>(msg.wParam);
+      return;
     }
+    if (taken == PumpMessage::Handled) continue;
     const bool busy = gProgramRunning != 0 && gGraphicsReady != 0 && RunIdlePass();
     if (!busy) WaitForMessageOrTimer(kIdleWaitMs);
   }
@@ -127,22 +130,13 @@ bool RunIdlePass() {
   return busy;
 }
 
-void Pump() {
-  if (TakeOneMessage() == PumpMessage::Quit) return;
-  FinishPumpStep();
-}
+void Pump() { PumpStep(); }
 
-void PumpForConfirm() {
-  if (TakeOneMessage() == PumpMessage::Quit) return;
-  FinishPumpStep();
-}
+void PumpForConfirm() { PumpStep(); }
 
 void PumpForConfirmIdle() { FinishPumpStep(); }
 
-void PumpAndAct() {
-  if (TakeOneMessage() == PumpMessage::Quit) return;
-  FinishPumpStep();
-}
+void PumpAndAct() { PumpStep(); }
 
 void DrawEntryCaret() {
   const i32 x = static_cast<i32>(gCaretX), y = static_cast<i32>(gCaretY);
