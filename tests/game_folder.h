@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/init.h"
+#include "engine/startup.h"
 #include "platform/files.h"
 
 // Unique per process and test (tests run in parallel processes); no CD folder.

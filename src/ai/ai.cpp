@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#include "world/scenario.h"
-#include "world/turn.h"
+#include "world/scenario_state.h"
+#include "world/turn_state.h"
+#include "world/map.h"
 
-AiFocusRec gAiFocusList[kAiFocusEntries][kPlayerCount];  // each player's focus entries
-u32 gAiArmyPlan[kUnitSlotCount][kPlayerCount];           // each player's army plan
-u8 gAiPlanBuilt[kPlayerCount];                           // army plan built, per player
-i16 gAiLossPoints[kPlayerCount];                         // loss points owed, per player
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/graph.h"
 #include "engine/resources.h"
 #include "engine/screens.h"
-#include "engine/winmain.h"
+#include "engine/pump.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/init.h"
+#include "engine/pump.h"
+#include "engine/startup.h"
 #include "engine/texts.h"
-#include "engine/winmain.h"
 #include "platform/files.h"
 #include "platform/window.h"
 
@@ -200,4 +200,8 @@ void StripFolder(char* path) {
   const char* slash = std::strrchr(path, '\\');
   if (slash == nullptr) return;
   std::memmove(path, slash + 1, std::strlen(slash + 1) + 1);
+}
+
+void ShutDownProgram() {
+  if (gFatalShutdownHook != nullptr) gFatalShutdownHook();
 }

@@ -22,6 +22,8 @@ extern u8 gDebugLinesShown;  // the on-screen log is on (Ctrl+P); only then does
 
 // The orderly shut-down the fatal ending runs first; start-up points it at ShutDownGame.
 extern void (*gFatalShutdownHook)();
+// The same orderly shut-down for the quit button and the close of the window.
+void ShutDownProgram();
 // Tests only: called with the message in place of the shut-down and the exit. A hook that
 // returns lets the fatal ending go on, so a test's hook throws.
 extern void (*gFatalErrorTestHook)(const char* message);

@@ -12,7 +12,8 @@
 #include "engine/screens.h"
 #include "engine/tools.h"
 #include "engine/vfx.h"
-#include "engine/winmain.h"
+#include "engine/pump.h"
+#include "engine/startup.h"
 #include "engine/wndproc.h"
 
 char gInputText[kInputTextSize];

@@ -13,7 +13,8 @@
 #include "engine/resources.h"
 #include "engine/screens.h"
 #include "engine/vfx.h"
-#include "engine/winmain.h"
+#include "engine/pump.h"
+#include "engine/startup.h"
 
 char gDialogTitle[kDialogTitleSize];
 char gDlgOutText[kDlgOutTextSize];

@@ -4,10 +4,10 @@
 
 #include "engine/debuglog.h"
 #include "engine/graph.h"
-#include "engine/init.h"
+#include "engine/pump.h"
+#include "engine/startup.h"
 #include "engine/resources.h"
 #include "engine/texts.h"
-#include "engine/winmain.h"
 #include "platform/system.h"
 
 u8* gCurrentFont = nullptr;

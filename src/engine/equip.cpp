@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editors/eqpedit.h"
+#include "editors/eqpedit_state.h"
 #include "engine/debuglog.h"
 #include "engine/heap.h"
-#include "engine/init.h"
+#include "engine/startup.h"
 #include "engine/resources.h"
 #include "platform/files.h"
 #include "screens/purchase_state.h"
-#include "world/dice.h"
+#include "engine/dice.h"
 
 EquipRec gEquipment[kEquipCapacity];
 u16 gEquipCount = 0;
@@ -159,4 +159,12 @@ bool WriteEquipmentFile(const char* path) {
 bool WriteEquipmentNamesFile(const char* path) {
   const std::vector<u8> bytes = EquipmentNamesBytes();
   return WriteGameFileAtomic(EquipmentNamesPath(path).c_str(), bytes.data(), bytes.size());
+}
+
+i32 FindFreeEquipmentSlot() {
+  for (u32 i = 0; i < gEquipCount; ++i) {
+    const char* name = gEquipment[i].name;
+    if (name != nullptr && std::strcmp(name, kDeletedEquipName) == 0) return static_cast<i32>(i);
+  }
+  return -1;
 }

@@ -108,3 +108,6 @@ std::vector<std::string> ParseEquipmentNames(const u8* data, u32 size, u32 count
 // The file images the writers produce from the table.
 std::vector<u8> EquipmentFileBytes();
 std::vector<u8> EquipmentNamesBytes();
+
+// The first equipment entry whose name marks it deleted (the equipment editor's free slot), or -1.
+i32 FindFreeEquipmentSlot();

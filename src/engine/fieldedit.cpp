@@ -10,13 +10,13 @@
 #include "engine/dlgout.h"
 #include "engine/draw.h"
 #include "engine/graph.h"
-#include "engine/init.h"
+#include "engine/pump.h"
+#include "engine/startup.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/texts.h"
 #include "engine/tools.h"
 #include "engine/vfx.h"
-#include "engine/winmain.h"
 #include "engine/wndproc.h"
 #include "platform/dialogs.h"
 #include "platform/window.h"
@@ -283,7 +283,7 @@ u32 EditTextDialog(void* owner, const char* caption, const char* initial, char* 
   CopyText(gEditTextCaption, caption != nullptr ? caption : "");
   gEditOkPressed = 0;
   gEditCancelPressed = 0;
-  SetDialogCanvas({&gScreenView, GetCurrentFont(), CopyFrameRect, NearestColour});
+  SetDialogCanvasOn(&gScreenView, GetCurrentFont(), CopyFrameRect, NearestColour);
   const i32 ended = DialogBoxIndirectParam(gInstance, block.get(), owner, EditTextDialogProc, 0);
   block.reset();
   gWin32DialogOpen = 0;
@@ -363,4 +363,51 @@ i32 EditTextDialogProc(DialogRec* dialog, u32 message, u32 wParam, i32 lParam) {
     default:
       return 0;
   }
+}
+
+namespace {
+
+// The frame and font the dialogs draw on, for the canvas calls below.
+ViewportRec* gDialogView = nullptr;
+const void* gDialogFont = nullptr;
+
+ViewportRec DialogBoxView(const DialogBoxRec& box) {
+  return {gDialogView->bitmap, box.left, box.top, box.right, box.bottom};
+}
+
+void FillDialogBox(const DialogBoxRec& box, u8 colour) {
+  ViewportRec view = DialogBoxView(box);
+  FillViewport(&view, colour);
+}
+
+i32 DrawDialogGlyph(const DialogBoxRec& box, i32 x, i32 y, u8 c, u8 colour) {
+  if (gDialogFont == nullptr) return 0;
+  u8 colours[256];
+  std::memset(colours, kGlyphTransparent, sizeof colours);
+  colours[0] = colours[1] = colour;
+  ViewportRec view = DialogBoxView(box);
+  return DrawGlyph(&view, x, y, gDialogFont, c, colours);
+}
+
+void DrawDialogLine(const DialogBoxRec& box, i32 x0, i32 y0, i32 x1, i32 y1, u8 colour) {
+  ViewportRec view = DialogBoxView(box);
+  DrawLine(&view, x0, y0, x1, y1, 0, colour);
+}
+
+i32 DialogGlyphWidth(u8 c) { return gDialogFont != nullptr ? static_cast<i32>(GetGlyphWidth(gDialogFont, c)) : 0; }
+
+i32 DialogFontHeight() { return gDialogFont != nullptr ? static_cast<i32>(GetFontHeight(gDialogFont)) : 0; }
+
+}  // namespace
+
+void SetDialogCanvasOn(ViewportRec* view, const void* font, void (*copyToDisplay)(i32, i32, i32, i32),
+                       u8 (*nearestColour)(u32)) {
+  gDialogView = view;
+  gDialogFont = font;
+  if (view == nullptr) {
+    SetDialogCanvas({});
+    return;
+  }
+  SetDialogCanvas({FillDialogBox, DrawDialogGlyph, DrawDialogLine, DialogGlyphWidth, DialogFontHeight, copyToDisplay,
+                   nearestColour});
 }

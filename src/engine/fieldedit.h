@@ -7,6 +7,7 @@
 #include "engine/types.h"
 
 struct DialogRec;
+struct ViewportRec;
 
 inline constexpr u32 kEditTextResultSize = 1024;
 inline constexpr u32 kEditTextTemplateSize = 2048;
@@ -36,3 +37,7 @@ i32 EditTextDialogProc(DialogRec* dialog, u32 message, u32 wParam, i32 lParam);
 u8* AlignDword(u8* address);
 // Writes the multi-line dialog's template into block (kEditTextTemplateSize bytes); its size.
 u32 BuildEditTextTemplate(u8* block, u32 baseUnits);
+
+// Points the dialogs of platform/dialogs at a frame and a font (null view: they draw nothing).
+void SetDialogCanvasOn(ViewportRec* view, const void* font, void (*copyToDisplay)(i32, i32, i32, i32),
+                       u8 (*nearestColour)(u32));

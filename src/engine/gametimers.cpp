@@ -3,16 +3,17 @@
 #include "engine/debuglog.h"
 #include "engine/graph.h"
 #include "engine/screens.h"
-#include "engine/winmain.h"
+#include "engine/pump.h"
+#include "engine/resources.h"
+#include "engine/startup.h"
 #include "engine/wndproc.h"
 #include "frontend/globe_state.h"
 #include "frontend/pickscen_state.h"
 #include "net/channel_state.h"
 #include "net/session_state.h"
 #include "platform/timers.h"
-#include "screens/gamescr.h"
+#include "screens/gamescreen_state.h"
 #include "world/combatstate.h"
-#include "world/scenfile.h"
 
 u32 gSessionTimerId = 0;
 u32 gAnimTimerId = 0;

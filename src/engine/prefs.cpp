@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "engine/graph.h"
-#include "engine/init.h"
+#include "engine/startup.h"
 #include "platform/files.h"
 
 u32 gGameMode = 0;

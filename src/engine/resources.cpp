@@ -1,13 +1,16 @@
 #include "engine/resources.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/debuglog.h"
+#include "engine/dice.h"
+#include "engine/gametimers.h"
 #include "engine/heap.h"
-#include "engine/init.h"
+#include "engine/startup.h"
 #include "engine/vfx.h"
 #include "engine/vlxsys.h"
-#include "world/turn.h"
+#include "world/turn_state.h"
 
 u8* gExplosionShapes = nullptr;
 u8* gAmpShapes = nullptr;
@@ -239,6 +242,18 @@ void ForgetTables() {
   gStratInfoShapesDim = nullptr;
 }
 
+void LoadIntoWorkBuffer(const char* name, u8* buffer, u32 capacity) {
+  const i32 size = VlxGetFileSize(name);
+  if (size < 0 || static_cast<u32>(size) > capacity) {
+    FatalError("Unable to load %s into its %u-byte buffer.\n", name, capacity);
+  }
+  if (LoadDataFile(name, buffer, capacity, __LINE__, kModule) == nullptr) FatalError("Unable to load %s.\n", name);
+}
+
+constexpr const char* kWeatherFiles[kWeatherCount] = {"WTHRCLR.SHP", "WTHRMUD.SHP", "WTHRRAIN.SHP", "WTHRSNOW.SHP"};
+constexpr i32 kAmpFileCount = 20;
+u8 gAmpLoadBusy;  // LoadRandomAmpShapes is running
+
 }  // namespace
 
 void LoadGraphicResources() {
@@ -282,3 +297,21 @@ void FreeGraphicResources() {
 }
 
 bool IsStackingFrameYN(u32 frame) { return gStackingShapes != nullptr && frame < GetShapeCount(gStackingShapes); }
+
+void LoadWeatherShapes() {
+  if (gWeatherShapes == nullptr) return;
+  const char* name = kWeatherFiles[gWeather < kWeatherCount ? gWeather : 0];
+  LoadIntoWorkBuffer(name, gWeatherShapes, kWeatherBufferSize);
+  gWeatherAnimFrames = GetShapeCount(gWeatherShapes);
+}
+
+void LoadRandomAmpShapes() {
+  if (gAmpLoadBusy != 0 || gAmpShapes == nullptr) return;
+  gAmpLoadBusy = 1;
+  char name[24];
+  std::snprintf(name, sizeof name, "AMP%02d.SHP", GetPresentationRandom(kAmpFileCount) + 1);
+  LoadIntoWorkBuffer(name, gAmpShapes, kAmpBufferSize);
+  gAmpAnimFrameCount = GetShapeCount(gAmpShapes);
+  gAmpAnimFrame = 0;
+  gAmpLoadBusy = 0;
+}

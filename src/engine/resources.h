@@ -95,3 +95,9 @@ void FreeGraphicResources();
 // A stacking marker frame that the loaded stacking.shp holds; a short file is only logged at
 // start-up, so its drawers check with this.
 bool IsStackingFrameYN(u32 frame);
+
+// The weather-box art of the current weather and a random ammunition-box animation, loaded
+// into their work buffers (nothing while a buffer does not exist). The animation's pick is
+// presentation: it never draws from the rules' dice.
+void LoadWeatherShapes();
+void LoadRandomAmpShapes();

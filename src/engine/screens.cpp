@@ -13,12 +13,10 @@
 #include "engine/texts.h"
 #include "engine/tools.h"
 #include "engine/vlxsys.h"
-#include "engine/winmain.h"
+#include "engine/pump.h"
+#include "engine/startup.h"
 #include "engine/wndproc.h"
-#include "editors/reset.h"
-#include "frontend/mainmenu.h"
-#include "sound/music.h"
-#include "world/turn.h"
+#include "world/turn_state.h"
 
 namespace {
 
@@ -102,22 +100,9 @@ void CopyScreenBox(const ElementRec& screen) {
   OffscreenToPrimary(screen.x, screen.y, right, screen.y + screen.h);
 }
 
-// Every way back to the main menu wipes the game in hand and brings back the title music.
-void EnterMainMenu() {
-  DebugPrint("Should be turning music back on...\n");
-  gMusicTheme = kMusicThemeTitle;
-  if (gSoundOn != 0 && gMusicOn != 0) gMusicCommand = kMusicPlay;
-  ResetAllGameData();
-  SetGameMode(kModeMainMenu);
-  ClearScreen();
-  LoadPalette("main.Pal");
-  gFogOfWarOn = 1;
-  std::free(gBattleGenShapes);
-  gBattleGenShapes = nullptr;
-}
-
 }  // namespace
 
+void (*gScreenSwitchHook)(ElementRec* leaving, ElementRec* entering) = nullptr;
 ElementRec* gCurrentScreen = nullptr;
 u32 gCurrentScreenCount = 0;
 HotRectRec gHotRects[kMaxHotRects];
@@ -261,12 +246,7 @@ void RedrawScreenRect(ElementRec* elements, u32 count, i32 left, i32 top, i32 ri
 
 void switchToScreen(ElementRec* elements, u32 count) {
   if (elements == nullptr || count == 0) FatalError("stopped in switchToScreen.\n");
-  if (elements == gMainMenuScreen) {
-    EnterMainMenu();
-  } else if (gCurrentScreen != nullptr && gCurrentScreen == gMainMenuScreen) {
-    ClearScreen();
-    LoadPalette("day.pal");
-  }
+  if (gScreenSwitchHook != nullptr) gScreenSwitchHook(gCurrentScreen, elements);
   gHoverRepeatElement = nullptr;
   gHoverRepeatActive = 0;
   gCurrentScreen = elements;

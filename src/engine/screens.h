@@ -109,6 +109,10 @@ void draw_shape(ElementRec* elements, u32 index, u32 count);
 void DrawElementText(ElementRec* element, ViewportRec* view, i32 x, i32 y);
 void ClearPixelRect(u8* pixels, i32 x0, i32 y0, i32 x1, i32 y1);
 u8* LoadData(const char* name);
+// Makes elements the current screen and draws it; first gScreenSwitchHook does what leaving the
+// current screen and entering the new one mean to the game.
 void switchToScreen(ElementRec* elements, u32 count);
+// Set by the program at start-up (null: a switch only switches).
+extern void (*gScreenSwitchHook)(ElementRec* leaving, ElementRec* entering);
 void RedrawScreen(ElementRec* elements, u32 count);
 void RedrawScreenRect(ElementRec* elements, u32 count, i32 left, i32 top, i32 right, i32 bottom);

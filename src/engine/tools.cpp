@@ -8,19 +8,18 @@
 #include "engine/equip.h"
 #include "engine/gametimers.h"
 #include "engine/graph.h"
-#include "engine/init.h"
+#include "engine/pump.h"
+#include "engine/startup.h"
 #include "engine/prefs.h"
 #include "engine/screens.h"
-#include "engine/winmain.h"
 #include "engine/wndproc.h"
 #include "engine/texts.h"
-#include "frontend/campaign.h"
+#include "frontend/campaign_state.h"
 #include "platform/display.h"
 #include "platform/files.h"
-#include "world/equipavail.h"
-#include "world/scenario.h"
-#include "world/turn.h"
-#include "world/units.h"
+#include "world/scenario_state.h"
+#include "world/turn_state.h"
+#include "world/units_state.h"
 
 ViewportRec gClipView = {};
 
@@ -44,7 +43,6 @@ constexpr u32 kLeftArrowCode = 0x2025;
 constexpr i32 kCaretDrop = 10;
 constexpr i32 kEntryColour = 3;
 constexpr const char* kModule = "tools";
-constexpr u32 kTransportPlayers = 3;
 
 constexpr bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -124,8 +122,8 @@ u32 GetCampaignProgress() {
 }
 
 void SetDefaultUnitName(u32 slot, u32 player) {
-  UnitRec* unit = GetUnit(slot, player);
-  if (unit == nullptr) return;
+  if (slot >= kUnitSlotCount || player >= kPlayerCount) return;
+  UnitRec* unit = &gUnits[slot][player];
   const u8 n = static_cast<u8>(slot + 1);
   const u32 entry = OrdinalSuffixEntry(n);
   const char* suffix = entry < kTempTextCapacity ? gTempText[entry] : "";
@@ -136,13 +134,6 @@ void SetDefaultUnitName(u32 slot, u32 player) {
 bool IsPlayerInGameYN(u32 player) {
   if (player >= kPlayerCount) return false;
   return gPlayers[player].state == kPlayerActive || gPlayers[player].state == kPlayerDormant;
-}
-
-void PickDefaultTransports() {
-  for (u32 player = 0; player < kTransportPlayers; ++player) {
-    gScenario.seaTransportEquip[player] = static_cast<u16>(FindFirstBuyableEquip(player, kClassSeaTransport));
-    gScenario.airTransportEquip[player] = static_cast<u16>(FindFirstBuyableEquip(player, kClassAirTransport));
-  }
 }
 
 void StopGameScreenAnimations() {

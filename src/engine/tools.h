@@ -46,9 +46,6 @@ u32 GetCampaignProgress();
 void SetDefaultUnitName(u32 slot, u32 player);
 // True when the player is active or dormant.
 bool IsPlayerInGameYN(u32 player);
-// Players 0..2 get the first sea (class 19) and air (class 18) transport they may buy;
-// 0xFFFF when there is none.
-void PickDefaultTransports();
 struct ElementRec;
 // Lets the player type a number into the element's box, starting from initial; Enter or Escape
 // ends it. The number typed (0 for none), held at the i32 limits.

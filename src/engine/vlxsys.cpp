@@ -9,7 +9,7 @@
 
 #include "engine/debuglog.h"
 #include "engine/heap.h"
-#include "engine/init.h"
+#include "engine/startup.h"
 #include "platform/files.h"
 
 u8 gVlxOn = 0;

@@ -7,17 +7,17 @@
 #include "engine/dlgin.h"
 #include "engine/dlgout.h"
 #include "engine/graph.h"
-#include "engine/init.h"
+#include "engine/pump.h"
+#include "engine/startup.h"
 #include "engine/prefs.h"
 #include "engine/screens.h"
-#include "engine/winmain.h"
 #include "platform/timers.h"
 #include "platform/window.h"
-#include "screens/gamescr.h"
+#include "screens/gamescreen_state.h"
 #include "world/combatstate.h"
 #include "world/endstate.h"
-#include "world/turn.h"
-#include "world/units.h"
+#include "world/turn_state.h"
+#include "world/units_state.h"
 
 i32 gMouseX = 0;
 i32 gMouseY = 0;
@@ -312,6 +312,6 @@ void CheatMakeMeLose() {
 
 void CloseProgram() {
   if (gCloseProgramTestHook != nullptr) gCloseProgramTestHook();
-  ShutDownGame();
+  ShutDownProgram();
   std::exit(0);
 }

@@ -9,7 +9,8 @@
 #include "engine/screens.h"
 #include "engine/texts.h"
 #include "engine/tools.h"
-#include "engine/winmain.h"
+#include "engine/pump.h"
+#include "engine/startup.h"
 #include "engine/vfx.h"
 
 char gYesNoQuestion[kYesNoQuestionSize];

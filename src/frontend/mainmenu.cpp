@@ -7,21 +7,21 @@
 #include "engine/draw.h"
 #include "engine/graph.h"
 #include "engine/heap.h"
-#include "engine/init.h"
+#include "engine/pump.h"
+#include "engine/startup.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/texts.h"
 #include "engine/vfx.h"
 #include "engine/vlxsys.h"
-#include "engine/winmain.h"
-#include "frontend/campaign.h"
+#include "frontend/campaign_state.h"
 #include "frontend/globe_state.h"
-#include "screens/deploy.h"
+#include "screens/deploy_state.h"
 #include "sound/music.h"
 #include "world/equipavail.h"
 #include "world/map.h"
-#include "world/scenario.h"
-#include "world/turn.h"
+#include "world/scenario_state.h"
+#include "world/turn_state.h"
 #include "world/units.h"
 
 namespace {
@@ -340,7 +340,7 @@ i32 MainMenuInfoClick(ElementRec* /*element*/) { return 0; }
 i32 MainMenuTutorialClick(ElementRec* /*element*/) { return 0; }
 
 i32 MainMenuQuitClick(ElementRec* /*element*/) {
-  ShutDownGame();
+  ShutDownProgram();
   return 0;
 }
 

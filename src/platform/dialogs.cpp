@@ -240,8 +240,8 @@ struct RowRec {
   std::size_t start, end;
 };
 
-i32 GlyphWidth(u8 c) { return gCanvas.font != nullptr ? static_cast<i32>(GetGlyphWidth(gCanvas.font, c)) : 0; }
-i32 RowHeight() { return (gCanvas.font != nullptr ? static_cast<i32>(GetFontHeight(gCanvas.font)) : 0) + kRowGap; }
+i32 GlyphWidth(u8 c) { return gCanvas.glyphWidth != nullptr ? gCanvas.glyphWidth(c) : 0; }
+i32 RowHeight() { return (gCanvas.fontHeight != nullptr ? gCanvas.fontHeight() : 0) + kRowGap; }
 u8 Colour(u32 rgb) { return gCanvas.nearestColour != nullptr ? gCanvas.nearestColour(rgb) : (rgb == kBlack ? 0 : 255); }
 
 // Rows broken at line ends and, within a line, after the last space that fits (or wherever a
@@ -279,14 +279,18 @@ void CopyToDisplay(i32 left, i32 top, i32 right, i32 bottom) {
   if (gCanvas.copyToDisplay != nullptr) gCanvas.copyToDisplay(left, top, right, bottom);
 }
 
+void DrawCaret(const DialogBoxRec& box, i32 x, i32 y, i32 rowHeight, u8 ink) {
+  if (gCanvas.drawLine != nullptr) gCanvas.drawLine(box, x, y, x, y + rowHeight - kRowGap - 1, ink);
+}
+
 void DrawEdit(DialogRec& d, EditControlRec& e, bool focused) {
-  if (gCanvas.view == nullptr) return;
+  if (gCanvas.fillBox == nullptr) return;
   d.dc = {kBlack, kWhite, OPAQUE};
   d.proc(&d, WM_CTLCOLOREDIT, kDeviceContext, e.id);
   const i32 left = d.layout.x + e.x;
   const i32 top = d.layout.y + e.y;
-  ViewportRec box{gCanvas.view->bitmap, left, top, left + e.w - 1, top + e.h - 1};
-  FillViewport(&box, Colour(d.dc.backColour));
+  const DialogBoxRec box{left, top, left + e.w - 1, top + e.h - 1};
+  gCanvas.fillBox(box, Colour(d.dc.backColour));
   const std::string& s = e.text.Text();
   const std::vector<RowRec> rows = WrapRows(s, e.w - 2 * kEditMargin);
   const i32 rowHeight = std::max(RowHeight(), 1);
@@ -294,29 +298,26 @@ void DrawEdit(DialogRec& d, EditControlRec& e, bool focused) {
   const std::size_t caretRow = CaretRow(rows, e.text.Caret());
   if (caretRow < e.firstRow) e.firstRow = caretRow;
   if (caretRow >= e.firstRow + visible) e.firstRow = caretRow - visible + 1;
-  u8 colours[256];
-  std::memset(colours, kGlyphTransparent, sizeof colours);
-  colours[0] = colours[1] = Colour(d.dc.textColour);
+  const u8 ink = Colour(d.dc.textColour);
   for (std::size_t r = e.firstRow; r < rows.size() && r < e.firstRow + visible; ++r) {
     const i32 y = kEditMargin + static_cast<i32>(r - e.firstRow) * rowHeight;
     i32 x = kEditMargin;
     for (std::size_t i = rows[r].start; i < rows[r].end; ++i) {
-      if (gCanvas.font != nullptr) x += DrawGlyph(&box, x, y, gCanvas.font, static_cast<u8>(s[i]), colours);
-      if (focused && i + 1 == e.text.Caret()) DrawLine(&box, x, y, x, y + rowHeight - kRowGap - 1, 0, colours[0]);
+      if (gCanvas.drawGlyph != nullptr) x += gCanvas.drawGlyph(box, x, y, static_cast<u8>(s[i]), ink);
+      if (focused && i + 1 == e.text.Caret()) DrawCaret(box, x, y, rowHeight, ink);
     }
     if (focused && r == caretRow && e.text.Caret() == rows[r].start) {
-      DrawLine(&box, kEditMargin, y, kEditMargin, y + rowHeight - kRowGap - 1, 0, colours[0]);
+      DrawCaret(box, kEditMargin, y, rowHeight, ink);
     }
   }
-  CopyToDisplay(box.x0, box.y0, box.x1 + 1, box.y1 + 1);
+  CopyToDisplay(box.left, box.top, box.right + 1, box.bottom + 1);
 }
 
 void DrawDialog(DialogRec& d) {
-  if (d.proc(&d, WM_ERASEBKGND, kDeviceContext, 0) == 0 && gCanvas.view != nullptr) {
-    ViewportRec box{gCanvas.view->bitmap, d.layout.x, d.layout.y, d.layout.x + d.layout.w - 1,
-                    d.layout.y + d.layout.h - 1};
-    FillViewport(&box, Colour(kBlack));
-    CopyToDisplay(box.x0, box.y0, box.x1 + 1, box.y1 + 1);
+  if (d.proc(&d, WM_ERASEBKGND, kDeviceContext, 0) == 0 && gCanvas.fillBox != nullptr) {
+    const DialogBoxRec box{d.layout.x, d.layout.y, d.layout.x + d.layout.w - 1, d.layout.y + d.layout.h - 1};
+    gCanvas.fillBox(box, Colour(kBlack));
+    CopyToDisplay(box.left, box.top, box.right + 1, box.bottom + 1);
   }
   for (std::size_t k = 0; k < d.edits.size(); ++k) DrawEdit(d, d.edits[k], k == d.focus);
 }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/types.h"
-#include "engine/vfx.h"
 
 #pragma pack(push, 1)
 struct DLGTEMPLATE {
@@ -110,11 +109,22 @@ class EditText {
   std::size_t caret_ = 0;
 };
 
-// Where dialogs draw: the game's frame, its font, the copy of a rectangle to the display and
-// the palette index nearest to a colour. Set by the program before a dialog runs.
+// A rectangle of the game's frame, corners included.
+struct DialogBoxRec {
+  i32 left, top, right, bottom;
+};
+
+// Where dialogs draw: the program's own drawing into its frame in its font, the copy of a
+// rectangle to the display and the palette index nearest to a colour. Set by the program before
+// a dialog runs; without fillBox nothing is drawn, without the font calls no text.
 struct DialogCanvasRec {
-  ViewportRec* view;
-  const void* font;
+  void (*fillBox)(const DialogBoxRec& box, u8 colour);
+  // Draws c at (x, y) relative to the box, clipped to it; returns its advance.
+  i32 (*drawGlyph)(const DialogBoxRec& box, i32 x, i32 y, u8 c, u8 colour);
+  // A line between two points relative to the box, clipped to it.
+  void (*drawLine)(const DialogBoxRec& box, i32 x0, i32 y0, i32 x1, i32 y1, u8 colour);
+  i32 (*glyphWidth)(u8 c);
+  i32 (*fontHeight)();
   void (*copyToDisplay)(i32 left, i32 top, i32 right, i32 bottom);
   u8 (*nearestColour)(u32 rgb);
 };

@@ -3,10 +3,14 @@
 #include <chrono>
 #include <vector>
 
-#include "engine/winmain.h"
 #include "platform/window.h"
 
 namespace {
+
+// The program's running flag; no tick runs while it reads 0. Null: always running.
+const u32* gRunningFlag = nullptr;
+
+bool ProgramRunningYN() { return gRunningFlag == nullptr || *gRunningFlag != 0; }
 
 struct TimerRec {
   u32 id;
@@ -88,7 +92,7 @@ void RemoveTimer(u32 id) {
 // A callback may start and kill timers (itself included), so each round looks again. Once the
 // program stops running (shut-down has begun) no tick runs, waiting or not.
 void RunWaitingTicks(u32 now) {
-  while (gProgramRunning != 0) {
+  while (ProgramRunningYN()) {
     TimerRec* tick = EarliestWaitingTick(now);
     if (tick == nullptr) return;
     const u32 id = tick->id;
@@ -100,6 +104,8 @@ void RunWaitingTicks(u32 now) {
 }
 
 }  // namespace
+
+void SetTimerRunningFlag(const u32* running) { gRunningFlag = running; }
 
 u32 timeGetTime() {
   RunPresentHook();

@@ -39,6 +39,10 @@ u32 timeGetDevCaps(TIMECAPS* caps, u32 size);
 u32 timeBeginPeriod(u32 periodMs);
 u32 timeEndPeriod(u32 periodMs);
 
+// The flag that says the program runs; once it reads 0 (shut-down has begun) no tick runs. The
+// engine hands over its own flag when it starts; until then ticks always run.
+void SetTimerRunningFlag(const u32* running);
+
 // Shut-down: every timer stops and no waiting tick runs.
 void KillAllTimers();
 

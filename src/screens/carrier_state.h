@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/types.h"
-#include "world/units.h"
+#include "world/units_state.h"
 
 inline constexpr u8 kNoCarrierSlot = 255;
 inline constexpr i16 kNoGotoRow = -1;

@@ -6,3 +6,6 @@ u8 gDebarkMode = 0;                      // set by the debark command
 u8 gFuelGaugeLevel = kFuelGaugeLevels;   // full at program start
 u8 gFuelLowYN = 0;                       // drives the warning look of the fuel box
 u8 gUnitListCount = 0;                   // units listed on the purchase or go-to-unit screen
+ElementRec* gMainGameScreen = nullptr;  // shown with or without its side bars
+UnitRec* gSelectedUnit;                 // the player's selected unit
+UnitRec* gCycleUnit;                    // next-unit cycle position

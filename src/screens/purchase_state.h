@@ -4,6 +4,8 @@
 
 #include "engine/types.h"
 
+struct UnitRec;
+
 inline constexpr i32 kNoPurchaseChoice = -1;
 inline constexpr i16 kNoPurchaseEquip = -1;
 
@@ -23,3 +25,4 @@ extern u8 gPurchaseClass;             // class whose buyable list is shown
 extern u8 gPurchaseNationTab;         // tab into the player's nations; 5 forces a rebuild
 extern u8 gBuyableTop;                // first buyable entry shown in the grid
 extern u8 gPurchaseGridSelection;     // selected tile 0..5 of the grid; 255 none
+extern UnitRec* gPurchasedUnit;       // a unit bought on the purchase screen, waiting to be placed

@@ -2,15 +2,17 @@
 
 #include <cstring>
 
-#include "editors/eqpedit.h"
+#include "editors/eqpedit_state.h"
 #include "engine/equip.h"
 #include "engine/prefs.h"
-#include "frontend/campaign.h"
-#include "world/scenario.h"
-#include "world/turn.h"
+#include "frontend/campaign_state.h"
+#include "world/scenario_state.h"
+#include "world/turn_state.h"
 #include "world/units.h"
 
 namespace {
+
+constexpr u32 kTransportPlayers = 3;  // players 0..2 get default transports
 
 bool IsDeletedYN(const EquipRec& e) { return e.name != nullptr && std::strcmp(e.name, kDeletedEquipName) == 0; }
 
@@ -53,4 +55,11 @@ i32 FindFirstBuyableEquip(u32 player, u32 unitClass) {
     }
   }
   return -1;
+}
+
+void PickDefaultTransports() {
+  for (u32 player = 0; player < kTransportPlayers; ++player) {
+    gScenario.seaTransportEquip[player] = static_cast<u16>(FindFirstBuyableEquip(player, kClassSeaTransport));
+    gScenario.airTransportEquip[player] = static_cast<u16>(FindFirstBuyableEquip(player, kClassAirTransport));
+  }
 }

@@ -13,3 +13,6 @@ inline constexpr u8 kSpecialEditorOnly = 14;  // special ability: bought only in
 u16 GetEquipPurchaseCost(u32 equip, u32 nation, u32 unitClass);
 // The lowest equipment id that one of the player's nations may buy as that class, or -1.
 i32 FindFirstBuyableEquip(u32 player, u32 unitClass);
+// Players 0..2 get the first sea (class 19) and air (class 18) transport they may buy;
+// 0xFFFF when there is none.
+void PickDefaultTransports();

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "engine/equip.h"
-#include "screens/mapgeom.h"
-#include "world/dice.h"
-#include "world/turn.h"
+#include "screens/mapview_state.h"
+#include "world/hexgrid.h"
+#include "engine/dice.h"
+#include "world/turn_state.h"
 
 namespace {
 

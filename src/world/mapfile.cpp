@@ -4,23 +4,23 @@
 #include <cstring>
 #include <string_view>
 
-#include "editors/mapsize.h"
+#include "editors/mapsize_state.h"
 #include "engine/debuglog.h"
 #include "engine/dlgout.h"
 #include "engine/heap.h"
-#include "engine/init.h"
+#include "engine/pump.h"
+#include "engine/startup.h"
 #include "engine/prefs.h"
 #include "engine/texts.h"
 #include "engine/vfx.h"
 #include "engine/vlxsys.h"
-#include "engine/winmain.h"
 #include "frontend/globe_state.h"
 #include "platform/files.h"
-#include "screens/deploy.h"
-#include "screens/gamescr.h"
-#include "screens/purchase.h"
+#include "screens/deploy_state.h"
+#include "screens/gamescreen_state.h"
+#include "screens/purchase_state.h"
 #include "world/bytes.h"
-#include "world/turn.h"
+#include "world/turn_state.h"
 
 char gMapFileName[kMapFileNameSize];   // name of the loaded map or scenario file
 char gLastMapName[kLastMapNameSize];   // path of the map file last read or written

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "engine/debuglog.h"
-#include "net/netgame.h"
+#include "net/netgame_state.h"
 #include "platform/files.h"
-#include "world/turn.h"
+#include "world/turn_state.h"
 
 std::FILE* gReplayFile;  // open replay file, recording or playing
 

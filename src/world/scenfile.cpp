@@ -3,12 +3,11 @@
 #include <cstring>
 #include <string_view>
 
-#include "editors/eqpedit.h"
+#include "engine/equip.h"
 #include "engine/debuglog.h"
 #include "engine/dlgout.h"
-#include "engine/equip.h"
 #include "engine/heap.h"
-#include "engine/init.h"
+#include "engine/startup.h"
 #include "engine/prefs.h"
 #include "engine/gametimers.h"
 #include "engine/resources.h"
@@ -16,15 +15,15 @@
 #include "engine/vlxsys.h"
 #include "engine/texts.h"
 #include "engine/tools.h"
-#include "engine/winmain.h"
-#include "net/netgame.h"
+#include "net/netgame_state.h"
 #include "platform/files.h"
-#include "screens/deploy.h"
-#include "screens/gamescr.h"
+#include "screens/deploy_state.h"
+#include "screens/gamescreen_state.h"
 #include "world/availability.h"
 #include "world/bytes.h"
-#include "world/dice.h"
-#include "world/turn.h"
+#include "engine/dice.h"
+#include "world/turn_state.h"
+#include "world/equipavail.h"
 
 char gScenarioFileName[kScenarioFileNameSize];  // path of the scenario or game last loaded
 u16 gScenarioNumber;                            // stock scenario row in play
@@ -672,37 +671,7 @@ namespace {
 
 // Loads a shape file into a work buffer; a file that is missing or larger than the buffer ends
 // the program before anything is read.
-void LoadIntoWorkBuffer(const char* name, u8* buffer, u32 capacity) {
-  const i32 size = VlxGetFileSize(name);
-  if (size < 0 || static_cast<u32>(size) > capacity) {
-    FatalError("Unable to load %s into its %u-byte buffer.\n", name, capacity);
-  }
-  if (LoadDataFile(name, buffer, capacity, __LINE__, kModule) == nullptr) FatalError("Unable to load %s.\n", name);
-}
-
-constexpr const char* kWeatherFiles[kWeatherCount] = {"WTHRCLR.SHP", "WTHRMUD.SHP", "WTHRRAIN.SHP", "WTHRSNOW.SHP"};
-constexpr i32 kAmpFileCount = 20;
-u8 gAmpLoadBusy;  // LoadRandomAmpShapes is running
-
 }  // namespace
-
-void LoadWeatherShapes() {
-  if (gWeatherShapes == nullptr) return;
-  const char* name = kWeatherFiles[gWeather < kWeatherCount ? gWeather : 0];
-  LoadIntoWorkBuffer(name, gWeatherShapes, kWeatherBufferSize);
-  gWeatherAnimFrames = GetShapeCount(gWeatherShapes);
-}
-
-void LoadRandomAmpShapes() {
-  if (gAmpLoadBusy != 0 || gAmpShapes == nullptr) return;
-  gAmpLoadBusy = 1;
-  char name[16];
-  std::snprintf(name, sizeof name, "AMP%02d.SHP", RollDice(1, kAmpFileCount));
-  LoadIntoWorkBuffer(name, gAmpShapes, kAmpBufferSize);
-  gAmpAnimFrameCount = GetShapeCount(gAmpShapes);
-  gAmpAnimFrame = 0;
-  gAmpLoadBusy = 0;
-}
 
 void BuildCarrierList(u32 player) {
   for (UnitRec*& entry : gCarrierList) entry = nullptr;

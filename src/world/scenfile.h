@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "ai/ai.h"
+#include "ai/ai_state.h"
 #include "engine/types.h"
-#include "frontend/campaign.h"
+#include "frontend/campaign_state.h"
 #include "world/combat.h"
 #include "world/fileflags.h"
 #include "world/map.h"
 #include "world/mapfile.h"
 #include "world/replay.h"
-#include "world/scenario.h"
+#include "world/scenario_state.h"
 #include "world/turnchange.h"
 #include "world/units.h"
 
@@ -164,8 +164,3 @@ void BuildVictoryHexList();
 void BuildAirfieldList();
 void BuildCarrierList(u32 player);
 void RefillFuelAmmo(UnitRec* unit);
-
-// The weather-box art of the current weather and a random ammunition-box animation, loaded
-// into their work buffers (nothing while a buffer does not exist).
-void LoadWeatherShapes();
-void LoadRandomAmpShapes();

@@ -7,15 +7,12 @@
 #include "engine/equip.h"
 #include "engine/resources.h"
 #include "engine/tools.h"
-#include "screens/deploy.h"
-#include "screens/gamescr.h"
-#include "screens/mapgeom.h"
+#include "screens/gamescreen_state.h"
+#include "screens/mapview_state.h"
+#include "world/hexgrid.h"
 #include "world/iconfacing.h"
-#include "world/scenario.h"
+#include "world/scenario_state.h"
 
-UnitRec gUnits[kUnitSlotCount][kPlayerCount];        // every unit, slot-major
-UnitMapCellRec gHexUnits[kMaxMapSize][kMaxMapSize];  // the units standing on each hex
-PlayerRec gPlayers[kPlayerCount];                    // the six players
 
 UnitRec* GetUnit(u32 slot, u32 player) {
   if (slot >= kUnitSlotCount || player >= kPlayerCount) return nullptr;

@@ -4,8 +4,8 @@
 
 #include "ai/ai.h"
 #include "world/map.h"
-#include "world/scenario.h"
-#include "world/turn.h"
+#include "world/scenario_state.h"
+#include "world/turn_state.h"
 #include "world/units.h"
 
 namespace {

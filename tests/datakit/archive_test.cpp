@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/heap.h"
-#include "engine/init.h"
+#include "engine/startup.h"
 #include "engine/vlxsys.h"
 #include "kit.h"
 #include "platform/files.h"

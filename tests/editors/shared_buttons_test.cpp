@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "editors/crtscn.h"
-#include "editors/eqpedit.h"
 #include "engine/equip.h"
 #include "engine/screens.h"
-#include "engine/winmain.h"
+#include "engine/pump.h"
 
 namespace {
 

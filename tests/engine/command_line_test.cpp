@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "engine/winmain.h"
+#include "engine/startup.h"
+#include "game/winmain.h"
 
 namespace {
 

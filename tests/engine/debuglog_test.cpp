@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/debuglog.h"
-#include "engine/init.h"
+#include "engine/pump.h"
+#include "engine/startup.h"
 #include "engine/texts.h"
-#include "engine/winmain.h"
 #include "platform/files.h"
 
 namespace {

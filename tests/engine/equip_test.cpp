@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "editors/eqpedit.h"
+#include "editors/eqpedit_state.h"
 #include "engine/debuglog.h"
 #include "engine/equip.h"
 #include "engine/heap.h"
-#include "engine/init.h"
+#include "engine/startup.h"
 #include "engine/resources.h"
 #include "kit.h"
 #include "platform/files.h"
 #include "screens/purchase_state.h"
-#include "world/dice.h"
+#include "engine/dice.h"
 
 namespace {
 

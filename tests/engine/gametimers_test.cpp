@@ -11,10 +11,11 @@
 #include <string>
 
 #include "engine/debuglog.h"
-#include "engine/init.h"
+#include "engine/pump.h"
+#include "engine/startup.h"
+#include "game/winmain.h"
 #include "engine/prefs.h"
 #include "engine/screens.h"
-#include "engine/winmain.h"
 #include "frontend/globe_state.h"
 #include "frontend/pickscen_state.h"
 #include "net/channel_state.h"
@@ -22,7 +23,8 @@
 #include "platform/files.h"
 #include "platform/timers.h"
 #include "platform/window.h"
-#include "screens/gamescr.h"
+#include "screens/gamescreen_state.h"
+#include "world/units.h"
 #include "world/combatstate.h"
 
 namespace {

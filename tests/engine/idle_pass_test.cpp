@@ -4,7 +4,8 @@
 
 #include "engine/prefs.h"
 #include "engine/screens.h"
-#include "engine/winmain.h"
+#include "engine/pump.h"
+#include "game/winmain.h"
 #include "platform/window.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/graph.h"
-#include "engine/init.h"
+#include "engine/startup.h"
 #include "engine/prefs.h"
 #include "platform/files.h"
 

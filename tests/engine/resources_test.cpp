@@ -13,7 +13,7 @@
 #include "engine/debuglog.h"
 #include "engine/equip.h"
 #include "engine/heap.h"
-#include "engine/init.h"
+#include "engine/startup.h"
 #include "engine/resources.h"
 #include "engine/texts.h"
 #include "engine/vfx.h"
@@ -21,7 +21,7 @@
 #include "kit.h"
 #include "platform/files.h"
 #include "shapefile.h"
-#include "world/turn.h"
+#include "world/turn_state.h"
 
 namespace {
 

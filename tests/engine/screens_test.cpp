@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/screens.h"
-#include "engine/winmain.h"
+#include "engine/pump.h"
+#include "engine/startup.h"
 
 namespace {
 
@@ -88,7 +89,6 @@ TEST_F(ScreenFrameworkTest, HotListIsBounded) {
 #include "shapefile.h"
 #include "engine/graph.h"
 #include "engine/heap.h"
-#include "engine/init.h"
 #include "engine/vlxsys.h"
 #include "platform/display.h"
 #include "platform/files.h"

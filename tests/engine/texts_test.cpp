@@ -10,7 +10,7 @@
 
 #include "engine/debuglog.h"
 #include "engine/heap.h"
-#include "engine/init.h"
+#include "engine/startup.h"
 #include "engine/texts.h"
 #include "engine/vlxsys.h"
 #include "kit.h"

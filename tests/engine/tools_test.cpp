@@ -8,11 +8,12 @@
 #include "engine/prefs.h"
 #include "engine/texts.h"
 #include "engine/tools.h"
+#include "world/equipavail.h"
 #include "dialog_fixture.h"
 #include "screen_fixture.h"
-#include "frontend/campaign.h"
-#include "world/scenario.h"
-#include "world/turn.h"
+#include "frontend/campaign_state.h"
+#include "world/scenario_state.h"
+#include "world/turn_state.h"
 #include "world/units.h"
 
 namespace {

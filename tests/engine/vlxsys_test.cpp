@@ -8,9 +8,8 @@
 
 #include "engine/debuglog.h"
 #include "engine/heap.h"
-#include "engine/init.h"
+#include "engine/startup.h"
 #include "engine/vlxsys.h"
-#include "engine/winmain.h"
 #include "platform/files.h"
 
 namespace {

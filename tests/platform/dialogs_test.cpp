@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/fieldedit.h"
 #include "platform/dialogs.h"
 #include "platform/window.h"
 #include "platform/timers.h"
@@ -124,7 +125,7 @@ class DialogHostTest : public ::testing::Test {
     ASSERT_TRUE(CreateMainWindow(IgnoreAll));
     gSeen.clear();
     gTextAtEnd.clear();
-    SetDialogCanvas({&canvas_.view, font_.data(), nullptr, NearestForTest});
+    SetDialogCanvasOn(&canvas_.view, font_.data(), nullptr, NearestForTest);
   }
   void TearDown() override {
     SetDialogCanvas({});

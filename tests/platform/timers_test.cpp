@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/winmain.h"
+#include "engine/pump.h"
 #include "platform/window.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "engine/gametimers.h"
 #include "engine/resources.h"
 #include "engine/equip.h"
-#include "world/dice.h"
+#include "engine/dice.h"
 #include "world/mapfile.h"
 #include "world/scenfile.h"
-#include "world/turn.h"
+#include "world/turn_state.h"
 #include "world_dialog_fixture.h"
 
 namespace {
@@ -95,12 +95,15 @@ TEST_F(WorldDemoData, WeatherAndAmmunitionArtLoadIntoTheirBuffers) {
     EXPECT_EQ(gWeatherAnimFrames, 8u) << int(w);
   }
   SeedRandom(5);
+  const i32 nextRoll = NextRandom();
+  SeedRandom(5);
   for (int i = 0; i < 30; ++i) {
     gAmpAnimFrame = 4;
     LoadRandomAmpShapes();
     EXPECT_EQ(gAmpAnimFrameCount, 10u);
     EXPECT_EQ(gAmpAnimFrame, 0u);
   }
+  EXPECT_EQ(NextRandom(), nextRoll) << "the idle animation's pick never takes from the rules' dice";
   gWeatherShapes = nullptr;
   gAmpShapes = nullptr;
 }

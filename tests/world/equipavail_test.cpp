@@ -4,10 +4,10 @@
 
 #include "engine/equip.h"
 #include "engine/prefs.h"
-#include "frontend/campaign.h"
+#include "frontend/campaign_state.h"
 #include "world/equipavail.h"
-#include "world/scenario.h"
-#include "world/turn.h"
+#include "world/scenario_state.h"
+#include "world/turn_state.h"
 
 namespace {
 

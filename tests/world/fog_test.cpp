@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "screens/gamescr.h"
-#include "world/dice.h"
+#include "screens/gamescreen_state.h"
+#include "engine/dice.h"
 #include "world/fog.h"
-#include "world/turn.h"
+#include "world/turn_state.h"
 #include "world_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "world/scenario.h"
+#include "world/scenario_state.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "engine/heap.h"
 #include "engine/prefs.h"
 #include "engine/texts.h"
-#include "engine/winmain.h"
-#include "net/netgame.h"
-#include "screens/deploy.h"
+#include "engine/startup.h"
+#include "net/netgame_state.h"
+#include "screens/deploy_state.h"
 #include "world/replay.h"
 #include "world/scenfile.h"
-#include "world/turn.h"
+#include "world/turn_state.h"
 #include "world_dialog_fixture.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include "engine/resources.h"
 #include "engine/vfx.h"
-#include "screens/deploy.h"
+#include "screens/deploy_state.h"
+#include "world/units.h"
 #include "shapefile.h"
 #include "world/iconfacing.h"
-#include "screens/gamescr.h"
-#include "world/scenario.h"
-#include "world/units.h"
+#include "screens/gamescreen_state.h"
+#include "world/scenario_state.h"
 #include "world_fixture.h"
 
 namespace {

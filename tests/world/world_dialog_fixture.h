@@ -4,7 +4,7 @@
 
 #include "engine/dialog_fixture.h"
 #include "platform/window.h"
-#include "world/turn.h"
+#include "world/turn_state.h"
 #include "world/units.h"
 #include "world_fixture.h"
 

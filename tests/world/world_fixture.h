@@ -11,7 +11,7 @@
 
 #include "engine/equip.h"
 #include "engine/heap.h"
-#include "engine/init.h"
+#include "engine/startup.h"
 #include "platform/files.h"
 #include "screens/mapgeom.h"
 #include "world/map.h"

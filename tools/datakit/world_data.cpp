@@ -14,7 +14,7 @@
 #include "shapefile.h"
 #include "engine/equip.h"
 #include "world/map.h"
-#include "world/scenario.h"
+#include "world/scenario_state.h"
 #include "world/units.h"
 
 namespace datakit {

@@ -1,4 +1,4 @@
-#include "frontend/campaign.h"
+#include "frontend/campaign_state.h"
 
 CampaignRec gCampaigns[kCampaignCount];                         // campaign records
 CampaignScenarioRec gCampaignScenarios[kCampaignScenarioCount];  // per-scenario results and outcomes

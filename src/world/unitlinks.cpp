@@ -1,16 +1,12 @@
-#include "screens/deploy.h"
+#include "world/units.h"
 
 #include <algorithm>
 
 #include "engine/equip.h"
 #include "engine/prefs.h"
-#include "world/scenario.h"
-#include "world/turn.h"
-
-u32 gDeployDone[kPlayerCount];  // per player: every unit placed
-UnitRec* gDeploySelectedUnit;   // selected placed unit
-UnitRec* gDeployHoverUnit;      // hovered own unit
-UnitRec* gUndeployedUnitPtr;    // waiting unit in the carousel's middle
+#include "screens/deploy_state.h"
+#include "world/scenario_state.h"
+#include "world/turn_state.h"
 
 namespace {
 

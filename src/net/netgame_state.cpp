@@ -1,3 +1,3 @@
-#include "net/netgame.h"
+#include "net/netgame_state.h"
 
 u8 gNetworkGame;  // a network game is set up

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "world/dice.h"
+#include "engine/dice.h"
 
 namespace {
 
@@ -13,6 +13,21 @@ TEST(Dice, SeededSequenceRepeatsAndStaysInRange) {
   SeedRandom(1234);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(NextRandom(), first[i]);
   for (i32 v : first) EXPECT_LE(v, kRandomMax);
+}
+
+TEST(Dice, PresentationPicksLeaveTheRulesSequenceAlone) {
+  SeedRandom(99);
+  std::vector<i32> rules;
+  for (int i = 0; i < 20; ++i) rules.push_back(NextRandom());
+  SeedRandom(99);
+  SeedPresentationRandom(99);
+  for (int i = 0; i < 20; ++i) {
+    const i32 pick = GetPresentationRandom(20);
+    EXPECT_GE(pick, 0);
+    EXPECT_LT(pick, 20);
+    EXPECT_EQ(NextRandom(), rules[i]);
+  }
+  EXPECT_EQ(GetPresentationRandom(0), 0);
 }
 
 TEST(Dice, GetRandomCoversItsRangeAndRollDiceSums) {

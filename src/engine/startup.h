@@ -1,9 +1,20 @@
-// Start-up and shut-down: the program's folders, the log, the heap, the archives, the display,
-// the drawing locks, the resources and the screen definitions, undone in a fixed order.
+// What start-up sets up for the whole program: the command-line switches, the program's folders,
+// the tile buffers, the cursor and font blocks, the command-centre art and the drawing locks,
+// with the start-up steps that make them.
 #pragma once
 
 #include "engine/types.h"
 #include "platform/system.h"
+
+// Command-line state, set before start-up.
+extern u32 gStreamBufferSize;  // bytes of each music stream buffer ("streamsize:")
+extern u32 gPaletteOn;         // 0 under "nopal": no palette, the equipment editor instead of the menu
+extern u32 gSoundAvailable;    // 0 under "nosound": no sound library, no music pump
+extern u8 gMoviesOn;           // 0 under "novid": movies return at once
+extern u32 gWeatherAnimOn;     // 0 under "noweatheranim": the fuel-box animation does not run
+extern u8 gDebugMode;          // 1 under "vindlerules": developer mode
+
+inline constexpr u32 kDefaultStreamBufferSize = 100000;
 
 inline constexpr u32 kInstallPathSize = 256;
 inline constexpr u32 kFolderSize = 64;
@@ -61,23 +72,12 @@ extern MutexHandle gVerifyShapeMutex;
 extern MutexHandle gDrawFuelBoxMutex;
 extern MutexHandle gDrawWeatherBoxMutex;
 
-// Brings the program up to its first screen; 1 on success, 0 when the archives could not start
-// (the program has then been shut down).
-int InitGame(void* instance, int showCommand);
-// The orderly shut-down; runs once, later calls do nothing.
-void ShutDownGame();
-bool ShutDownHasRun();
-// Tests only: lets a later start-up shut down again.
-void AllowShutDownAgainForTest();
-
-void InitVars();
-void InitScreens();
-void LoadCommandCenterShapes();
-
-void ReadRegisteredOwner();
 void FindCdDrive();
 void CreateDrawMutexes();
 void CloseDrawMutexes();
 void InitTileShpBuffers();
 void InitMouseBuffers();
 void LoadFont();
+void LoadCommandCenterShapes();
+// Gives the command-centre blocks back to the heap; shut-down runs it before the heap goes.
+void FreeCommandCenterShapes();

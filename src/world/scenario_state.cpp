@@ -1,4 +1,4 @@
-#include "world/scenario.h"
+#include "world/scenario_state.h"
 
 ScenarioRec gScenario;        // the scenario settings in force
 char* gScenarioName;          // title text, owned here, freed by the next load

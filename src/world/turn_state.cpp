@@ -1,4 +1,4 @@
-#include "world/turn.h"
+#include "world/turn_state.h"
 
 u8 gCurrentPlayer;              // the player on turn
 u8 gViewingPlayer;              // whose view of the map is shown

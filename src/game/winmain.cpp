@@ -1,4 +1,4 @@
-#include "engine/winmain.h"
+#include "game/winmain.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -6,30 +6,13 @@
 
 #include "engine/gametimers.h"
 #include "engine/graph.h"
-#include "engine/init.h"
+#include "game/init.h"
 #include "engine/prefs.h"
 #include "engine/screens.h"
 #include "engine/vfx.h"
 #include "engine/wndproc.h"
 #include "platform/window.h"
-#include "screens/gamescr.h"
-
-u32 gStreamBufferSize = kDefaultStreamBufferSize;
-u32 gPaletteOn = 1;
-u32 gSoundAvailable = 1;
-u8 gMoviesOn = 1;
-u32 gWeatherAnimOn = 1;
-u8 gDebugMode = 0;
-
-u32 gProgramRunning = 1;
-u32 gGraphicsReady = 0;
-u32 gRedrawNeeded = 0;
-ElementRec* gHoverRepeatElement = nullptr;
-u32 gHoverRepeatActive = 0;
-u8 gEndTurnRequest = 0;
-u8 gScenarioEndRequest = 0;
-u8 gGameOver = 0;
-u32 gCaretX = 0, gCaretY = 0, gCaretOn = 1;
+#include "screens/gamescreen_state.h"
 
 namespace {
 
@@ -50,43 +33,6 @@ u32 ReadStreamSize(const char* afterSwitch) {
 constexpr u32 kMapEditorModeBit = 6;
 constexpr u32 kScenarioEditorModeBit = 2;
 constexpr u32 kIdleWaitMs = kMaxIdleWaitMs;
-constexpr i32 kCaretColour = 127;
-constexpr i32 kCaretLength = 10;
-constexpr i32 kLineModeColour = 0;
-
-// Step 5 of the idle pass and of every pump step.
-bool RunHoverRepeat() {
-  if (gHoverRepeatActive == 0 || gHoverRepeatElement == nullptr || gHoverRepeatElement->onHover == nullptr)
-    return false;
-  gHoverRepeatElement->onHover(gHoverRepeatElement);
-  return true;
-}
-
-// The tail every pump step runs, message or not.
-void FinishPumpStep() {
-  RunHoverRepeat();
-  if (gRedrawNeeded != 0) {
-    RedrawScreen(gCurrentScreen, gCurrentScreenCount);
-    gRedrawNeeded = 0;
-  }
-}
-
-// One message of a pump step; false when the queue was empty. A WM_QUIT is consumed.
-enum class PumpMessage { None, Handled, Quit };
-PumpMessage TakeOneMessage(MSG* msg) {
-  if (!PeekMessage(msg)) return PumpMessage::None;
-  if (!GetMessage(msg)) return PumpMessage::Quit;
-  TranslateMessage(msg);
-  DispatchMessage(msg);
-  return PumpMessage::Handled;
-}
-
-// One pump step: a message, or the idle half when none waits; a taken WM_QUIT ends the step.
-void PumpStep() {
-  MSG msg;
-  if (TakeOneMessage(&msg) == PumpMessage::Quit) return;
-  FinishPumpStep();
-}
 
 // Steps 7 and 8: an idle animation of the main game screen, with the display option on.
 bool GameScreenAnimatesYN(u8 animationOn) {
@@ -128,20 +74,6 @@ bool RunIdlePass() {
   RepeatMapEditorPaint();
   if (gGameOver != 0 && !IsGameModeYN(kScenarioEditorModeBit)) gEndTurnRequest = 1;
   return busy;
-}
-
-void Pump() { PumpStep(); }
-
-void PumpForConfirm() { PumpStep(); }
-
-void PumpForConfirmIdle() { FinishPumpStep(); }
-
-void PumpAndAct() { PumpStep(); }
-
-void DrawEntryCaret() {
-  const i32 x = static_cast<i32>(gCaretX), y = static_cast<i32>(gCaretY);
-  DrawLine(&gScreenView, x, y, x + kCaretLength, y, kLineModeColour, gCaretOn != 0 ? kCaretColour : 0);
-  OffscreenToPrimary(x, y, x + kCaretLength, y + 1);
 }
 
 void ParseCommandLine(char* commandLine) {

@@ -1,8 +1,6 @@
-#include "screens/mapgeom.h"
+#include "world/hexgrid.h"
 
-MapRec gShownMap;   // working copy of the shown map's descriptor
-u8 gAirLayerShown;  // the air layer is shown and clicked
-u8 gStrategicMapOn; // the strategic map is shown
+#include "screens/mapview_state.h"
 
 bool StepHex(u8 dir, u16* col, u16* row) {
   i32 c = *col;

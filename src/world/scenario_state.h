@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "engine/types.h"
-#include "world/map.h"
+#include "world/map_state.h"
 
 inline constexpr u32 kMaxNationsPerPlayer = 5;
 inline constexpr u32 kMaxTurns = 30;            // the per-turn tables hold 30 entries

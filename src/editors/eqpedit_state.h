@@ -1,4 +1,4 @@
-// The equipment editor's table services.
+// The equipment editor's place in the table and the name that marks a deleted entry.
 #pragma once
 
 #include "engine/types.h"
@@ -7,6 +7,3 @@
 inline constexpr const char* kDeletedEquipName = "I'm dead";
 
 extern i32 gEquipEditIndex;  // the entry the equipment editor shows
-
-// The first equipment entry whose name marks it deleted, or -1.
-i32 FindFreeEquipmentSlot();

@@ -18,3 +18,9 @@ i32 GetRandom(i32 n);
 
 // Sum of count rolls of 1..sides.
 i32 RollDice(i32 count, i32 sides);
+
+// The second generator, of the same kind: presentation picks that run on idle passes (art,
+// music, ambience) draw from it, so timing never shifts the rules' dice. A value 0..n-1; 0 when
+// n < 1.
+i32 GetPresentationRandom(i32 n);
+void SeedPresentationRandom(u32 seed);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/types.h"
-#include "world/map.h"
+#include "world/map_state.h"
 
 inline constexpr u8 kWinnerRunning = 254;   // gWinner while the scenario runs
 inline constexpr u8 kWinnerNone = 255;      // ended without a winner

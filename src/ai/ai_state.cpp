@@ -1,0 +1,6 @@
+#include "ai/ai_state.h"
+
+AiFocusRec gAiFocusList[kAiFocusEntries][kPlayerCount];  // each player's focus entries
+u32 gAiArmyPlan[kUnitSlotCount][kPlayerCount];           // each player's army plan
+u8 gAiPlanBuilt[kPlayerCount];                           // army plan built, per player
+i16 gAiLossPoints[kPlayerCount];                         // loss points owed, per player

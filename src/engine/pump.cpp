@@ -1,0 +1,72 @@
+#include "engine/pump.h"
+
+#include "engine/graph.h"
+#include "engine/screens.h"
+#include "engine/vfx.h"
+#include "platform/timers.h"
+
+u32 gProgramRunning = 1;
+u32 gGraphicsReady = 0;
+u32 gRedrawNeeded = 0;
+ElementRec* gHoverRepeatElement = nullptr;
+u32 gHoverRepeatActive = 0;
+u8 gEndTurnRequest = 0;
+u8 gScenarioEndRequest = 0;
+u8 gGameOver = 0;
+u32 gCaretX = 0, gCaretY = 0, gCaretOn = 1;
+
+namespace {
+
+// The timers stop ticking with the program from the first moment it runs, tests included.
+const bool gTimerFlagHandedOver = (SetTimerRunningFlag(&gProgramRunning), true);
+
+constexpr i32 kCaretColour = 127;
+constexpr i32 kCaretLength = 10;
+constexpr i32 kLineModeColour = 0;
+
+// The tail every pump step runs, message or not.
+void FinishPumpStep() {
+  RunHoverRepeat();
+  if (gRedrawNeeded != 0) {
+    RedrawScreen(gCurrentScreen, gCurrentScreenCount);
+    gRedrawNeeded = 0;
+  }
+}
+
+// One pump step: a message, or the idle half when none waits; a taken WM_QUIT ends the step.
+void PumpStep() {
+  MSG msg;
+  if (TakeOneMessage(&msg) == PumpMessage::Quit) return;
+  FinishPumpStep();
+}
+
+}  // namespace
+
+PumpMessage TakeOneMessage(MSG* msg) {
+  if (!PeekMessage(msg)) return PumpMessage::None;
+  if (!GetMessage(msg)) return PumpMessage::Quit;
+  TranslateMessage(msg);
+  DispatchMessage(msg);
+  return PumpMessage::Handled;
+}
+
+bool RunHoverRepeat() {
+  if (gHoverRepeatActive == 0 || gHoverRepeatElement == nullptr || gHoverRepeatElement->onHover == nullptr)
+    return false;
+  gHoverRepeatElement->onHover(gHoverRepeatElement);
+  return true;
+}
+
+void Pump() { PumpStep(); }
+
+void PumpForConfirm() { PumpStep(); }
+
+void PumpForConfirmIdle() { FinishPumpStep(); }
+
+void PumpAndAct() { PumpStep(); }
+
+void DrawEntryCaret() {
+  const i32 x = static_cast<i32>(gCaretX), y = static_cast<i32>(gCaretY);
+  DrawLine(&gScreenView, x, y, x + kCaretLength, y, kLineModeColour, gCaretOn != 0 ? kCaretColour : 0);
+  OffscreenToPrimary(x, y, x + kCaretLength, y + 1);
+}

@@ -1,0 +1,41 @@
+#include "game/screenswitch.h"
+
+#include <cstdlib>
+
+#include "engine/debuglog.h"
+#include "engine/graph.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "engine/screens.h"
+#include "engine/tools.h"
+#include "frontend/mainmenu.h"
+#include "game/reset.h"
+#include "sound/music.h"
+#include "world/turn_state.h"
+
+namespace {
+
+// Every way back to the main menu wipes the game in hand and brings back the title music.
+void EnterMainMenu() {
+  DebugPrint("Should be turning music back on...\n");
+  gMusicTheme = kMusicThemeTitle;
+  if (gSoundOn != 0 && gMusicOn != 0) gMusicCommand = kMusicPlay;
+  ResetAllGameData();
+  SetGameMode(kModeMainMenu);
+  ClearScreen();
+  LoadPalette("main.Pal");
+  gFogOfWarOn = 1;
+  std::free(gBattleGenShapes);
+  gBattleGenShapes = nullptr;
+}
+
+}  // namespace
+
+void OnScreenSwitch(ElementRec* leaving, ElementRec* entering) {
+  if (entering == gMainMenuScreen) {
+    EnterMainMenu();
+  } else if (leaving != nullptr && leaving == gMainMenuScreen) {
+    ClearScreen();
+    LoadPalette("day.pal");
+  }
+}

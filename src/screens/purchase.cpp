@@ -1,3 +1,0 @@
-#include "screens/purchase.h"
-
-UnitRec* gPurchasedUnit;  // bought, not yet placed
