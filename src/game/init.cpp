@@ -54,7 +54,6 @@ void ReadRegisteredOwner() {
 
 namespace {
 
-constexpr const char* kModule = "init";
 constexpr u32 kLoadingNoticeText = 102;
 constexpr i32 kLoadingNoticeColour = 3;
 constexpr u32 kDefaultFileNameText = 103;
