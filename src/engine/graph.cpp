@@ -37,6 +37,7 @@ ViewportRec gCombatAnimView;
 BitmapRec gAnimBitmaps[kAnimBufferCount];
 ViewportRec gAnimViews[kAnimBufferCount];
 u8 gFullScreenMap = 0;
+u8 gShadeTable[256];  // unseen hexes by day: each colour at half brightness
 
 PaletteEntryRec gPaletteEntries[256];
 u8* gPaletteFile = nullptr;
@@ -142,7 +143,26 @@ bool LoadPalette(const char* name) {
   gPaletteFile = file;
   std::memcpy(gPaletteEntries, entries, sizeof gPaletteEntries);
   SetDisplayPalette(gPaletteEntries);
+  BuildShadeTable(gPaletteEntries, gShadeTable);
+  SetShapeRemapTable(gShadeTable);
   return true;
+}
+
+void BuildShadeTable(const PaletteEntryRec palette[256], u8 out[256]) {
+  for (u32 c = 0; c < 256; ++c) {
+    const i32 r = palette[c].red / 2, g = palette[c].green / 2, b = palette[c].blue / 2;
+    i32 best = 0;
+    i32 bestDistance = INT32_MAX;
+    for (u32 i = 0; i < 256; ++i) {
+      const i32 dr = palette[i].red - r, dg = palette[i].green - g, db = palette[i].blue - b;
+      const i32 distance = dr * dr + dg * dg + db * db;
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        best = static_cast<i32>(i);
+      }
+    }
+    out[c] = static_cast<u8>(best);
+  }
 }
 
 void FormScreenshot(const u8* pixels, const PaletteEntryRec palette[256], u8* out) {

@@ -59,6 +59,7 @@ extern ViewportRec gCombatAnimView;
 extern BitmapRec gAnimBitmaps[kAnimBufferCount];  // unit-move animations, 180 x 50 each
 extern ViewportRec gAnimViews[kAnimBufferCount];
 extern u8 gFullScreenMap;            // the map is shown without the side bars
+extern u8 gShadeTable[256];          // colour translation of unseen hexes by day
 
 extern PaletteEntryRec gPaletteEntries[256];  // the current palette
 extern u8* gPaletteFile;                      // the loaded palette file, kept until the next load
@@ -85,6 +86,9 @@ void SetupVfx();
 // Loads and realises a palette file; a missing file is fatal, one shorter than a palette is
 // refused (logged) and the current palette kept.
 bool LoadPalette(const char* name);
+// The colour translation of unseen hexes by day: each colour to the palette entry nearest it
+// at half brightness (the lowest such entry on a tie). LoadPalette rebuilds and installs it.
+void BuildShadeTable(const PaletteEntryRec palette[256], u8 out[256]);
 // The core: a palette file's entries; false when the file is too short.
 bool ReadPaletteFile(const u8* data, u32 size, PaletteEntryRec out[256]);
 

@@ -18,3 +18,7 @@ static_assert(sizeof(LossCountRec) == 4);
 
 extern LossCountRec gLossCounts[kPlayerCount][kLossClassCount];  // own units lost, by class
 extern LossCountRec gKillCounts[kPlayerCount][kLossClassCount];  // enemy units destroyed, by class
+
+inline constexpr u32 kRuggedClassCount = 20;
+// How fast each equipment class digs in and fights in rugged terrain; 0 for ships and aircraft.
+inline constexpr u8 gRuggedClassFactor[kRuggedClassCount] = {3, 1, 2, 2, 2, 1, 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
