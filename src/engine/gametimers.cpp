@@ -41,6 +41,8 @@ u32 gFuelBoxLastStep = 0;
 u32 gWeatherBoxLastStep = 0;
 u8 gFuelBoxBusy = 0;
 u8 gWeatherBoxBusy = 0;
+void (*gDrawFuelBoxHook)() = nullptr;
+void (*gDrawWeatherBoxHook)() = nullptr;
 
 namespace {
 
@@ -112,10 +114,12 @@ void StepFuelBoxFrame() {
     ++gAmpAnimFrame;
   else
     LoadRandomAmpShapes();
+  if (gDrawFuelBoxHook != nullptr) gDrawFuelBoxHook();
 }
 
 void StepWeatherBoxFrame() {
   gWeatherAnimFrame = gWeatherAnimFrame + 1 >= gWeatherAnimFrames ? 0 : gWeatherAnimFrame + 1;
+  if (gDrawWeatherBoxHook != nullptr) gDrawWeatherBoxHook();
 }
 
 // One step of the slide count; it stops at either end and the timer keeps running.

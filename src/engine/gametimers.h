@@ -66,4 +66,7 @@ void ResendTick(u32 id);
 // The idle steps of the main game screen, one frame per 100 ms at most. The fuel box pauses while
 // a unit is selected and does not run at all under "noweatheranim".
 void StepFuelBoxAnimation();
+// The game screen's box drawers, set when that screen is defined; a step draws its box with them.
+extern void (*gDrawFuelBoxHook)();
+extern void (*gDrawWeatherBoxHook)();
 void StepWeatherBoxAnimation();

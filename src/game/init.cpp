@@ -29,6 +29,8 @@
 #include "platform/files.h"
 #include "platform/timers.h"
 #include "platform/window.h"
+#include "screens/gamescr.h"
+#include "screens/mapgeom.h"
 #include "screens/deploy_state.h"
 #include "screens/gamescreen_state.h"
 #include "screens/mapview_state.h"
@@ -175,10 +177,13 @@ void InitVars() {
   std::memset(gDeployDone, 0, sizeof gDeployDone);
   CopyText(gMapFileName, gTempText[kDefaultFileNameText]);
   CopyText(gScenarioFileName, gTempText[kDefaultFileNameText]);
+  gZoomLevel = kZoomNormal;
+  gStrategicTiles = 0;
 }
 
 void InitScreens() {
   DefineMainMenuScreen();
+  DefineMainGameScreen();
   DefineDlgOutScreen();
   DefineDlgInScreen();
   DefineDisbandScreen();

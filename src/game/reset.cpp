@@ -16,6 +16,7 @@
 #include "net/netgame_state.h"
 #include "net/netplay_state.h"
 #include "net/session_state.h"
+#include "screens/mapgeom.h"
 #include "screens/carrier_state.h"
 #include "screens/deploy_state.h"
 #include "screens/gamescreen_state.h"
@@ -52,6 +53,7 @@ void ResetMapDisplay() {
   gMapRevealed = 0;
   gFlipUnitIcons = 1;
   gCursorFrame = 0;
+  SetStrategicMapMode(0);
 }
 
 void ResetSelectionMoveAndCombat() {

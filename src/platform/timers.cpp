@@ -1,11 +1,15 @@
 #include "platform/timers.h"
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 #include "platform/window.h"
 
 namespace {
+
+constexpr u32 kWaitStepMs = 2;  // WaitUntilTime's sleep step
 
 // The program's running flag; no tick runs while it reads 0. Null: always running.
 const u32* gRunningFlag = nullptr;
@@ -110,6 +114,18 @@ void SetTimerRunningFlag(const u32* running) { gRunningFlag = running; }
 u32 timeGetTime() {
   RunPresentHook();
   return Now();
+}
+
+void WaitUntilTime(u32 start, u32 delayMs) {
+  RunPresentHook();
+  for (;;) {
+    const u32 elapsed = timeGetTime() - start;
+    if (elapsed >= delayMs) return;
+    // An injected clock moves only when the test moves it; sleeping would not help it along.
+    if (gClock == nullptr) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min<u32>(delayMs - elapsed, kWaitStepMs)));
+    }
+  }
 }
 
 u32 timeSetEvent(u32 delayMs, u32 /*resolution*/, TimerCallback callback, u32 flags) {

@@ -31,6 +31,9 @@ using TimerCallback = void (*)(u32 id);
 // Milliseconds from the clock (the injected one in tests); presents the frame when it changed,
 // so an animation that polls the clock still shows its frames.
 u32 timeGetTime();
+// Blocks until timeGetTime reaches start + delayMs, as a busy wait on the clock would, but
+// sleeps in short steps instead of spinning; the frame is presented first. No message is taken.
+void WaitUntilTime(u32 start, u32 delayMs);
 // Starts a timer; its id (never 0, never reused), 0 when none could be had.
 u32 timeSetEvent(u32 delayMs, u32 resolution, TimerCallback callback, u32 flags);
 // Stops the timer and drops its waiting tick; an id that is not running is ignored.

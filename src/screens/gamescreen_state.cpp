@@ -9,3 +9,17 @@ u8 gUnitListCount = 0;                   // units listed on the purchase or go-t
 ElementRec* gMainGameScreen = nullptr;  // shown with or without its side bars
 UnitRec* gSelectedUnit;                 // the player's selected unit
 UnitRec* gCycleUnit;                    // next-unit cycle position
+u32 gMainGameScreenCount = 46;          // the full screen
+u32 gMainGameScreenCountNoBars = 12;    // its first twelve elements
+ViewportRec gMapElementView;            // set when the screen is defined
+u32 gSideBarsOnByPlayer[kPlayerCount];  // restored at each player's turn
+u16 gSelectedUnitHexX;                  // read by the go-to-unit screen
+u16 gSelectedUnitHexY;
+i32 gHoverHexX = 255;                   // forgotten on leaving the map
+i32 gHoverHexY = 255;
+i32 gHoverMouseX = 9999;
+i32 gHoverMouseY = 9999;
+UnitRec* gHoverUnit = nullptr;          // shown in the hover-unit panel
+u32 gAttackPreviewShown = 0;            // cleared when no unit is selected
+RectRec gAttackPopupRect = {0, 0, 0, 0};
+u32 gStatusTextHeld = 0;                // set by the replay button's enter

@@ -17,3 +17,4 @@ u8 gPurchaseNationTab = 0;                            // nation tab 0..4, 5 none
 u8 gBuyableTop = 0;                                   // first shown entry of gBuyableList
 u8 gPurchaseGridSelection = 0;                        // grid tile 0..5, 255 none
 UnitRec* gPurchasedUnit;  // bought, not yet placed
+u16 gPurchasedUnitPrice;  // set by the purchase with gPurchasedUnit

@@ -26,3 +26,4 @@ extern u8 gPurchaseNationTab;         // tab into the player's nations; 5 forces
 extern u8 gBuyableTop;                // first buyable entry shown in the grid
 extern u8 gPurchaseGridSelection;     // selected tile 0..5 of the grid; 255 none
 extern UnitRec* gPurchasedUnit;       // a unit bought on the purchase screen, waiting to be placed
+extern u16 gPurchasedUnitPrice;       // the prestige it was charged, given back when it is refunded

@@ -219,6 +219,8 @@ bool CheckMapTileSets(const MapData& map) {
   return true;
 }
 
+void (*gTileSetsLoadedHook)() = nullptr;
+
 void LoadMapTileSets() {
   const char light = gSunOutYN != 0 ? kDayLetter : kNightLetter;
   const char ground = gGroundCondition == kGroundFrozen ? kFrozenLetter : kDryLetter;
@@ -246,6 +248,7 @@ void LoadMapTileSets() {
     ++gTileFilesLoaded;
   }
   DebugPrint("I loaded %d tile sets...\n", gTileFilesLoaded);
+  if (gTileSetsLoadedHook != nullptr) gTileSetsLoadedHook();
 }
 
 void CommitMapData(MapData&& map, const PlaceNameTable& names, const char* namesOutOfMemory) {

@@ -64,6 +64,8 @@ bool CheckMapTileSets(const MapData& map);
 // Loads the tile files of the sets the map uses, in the variant for day or night and the
 // ground condition, into the tile buffer pairs.
 void LoadMapTileSets();
+// Run after LoadMapTileSets; the map view sets it at start-up to fit the strategic map to the map.
+extern void (*gTileSetsLoadedHook)();
 
 // Replaces gMap's hexes, names and settings with the parsed ones (the old blocks are freed
 // once the new ones are made). The view origin and editor size are set as a load does. A name

@@ -12,6 +12,7 @@
 #include "world/hexgrid.h"
 #include "world/iconfacing.h"
 #include "world/scenario_state.h"
+#include "world/turn_state.h"
 
 
 UnitRec* GetUnit(u32 slot, u32 player) {
@@ -268,6 +269,19 @@ UnitRec* GetUnitAtHex(u16 x, u16 y, i32 layer) {
   UnitRec* other = PreferredLayer() == kLayerAir ? cell.ground : cell.air;
   if (other != nullptr && (preferred == nullptr || preferred == gSelectedUnit)) return other;
   return preferred;
+}
+
+UnitRec* PickUnitAtHex(u16 x, u16 y) {
+  if (gSelectedUnit == nullptr) return GetUnitAtHex(x, y, kLayerPreferred);
+  UnitRec* ground = GetUnitAtHex(x, y, kLayerGround);
+  UnitRec* air = GetUnitAtHex(x, y, kLayerAir);
+  if (ground == nullptr || air == nullptr) return ground != nullptr ? ground : air;
+  const bool groundOwn = ground->owner == gCurrentPlayer;
+  const bool airOwn = air->owner == gCurrentPlayer;
+  if (groundOwn != airOwn) return groundOwn ? air : ground;
+  // Between two enemies the attackable one is chosen once attack eligibility exists; until then,
+  // as between two friends, the layer shown decides.
+  return gAirLayerShown != 0 ? air : ground;
 }
 
 i32 GetContainerSlot(const UnitRec* unit) {

@@ -43,6 +43,8 @@ u32 GetPlayerNationIndex(u8 nation, u32 player);
 // The unit map.
 void RebuildUnitMap();
 UnitRec* GetUnitAtHex(u16 x, u16 y, i32 layer);
+// The unit a map click at (x, y) addresses: with a unit selected, the enemy of a mixed hex.
+UnitRec* PickUnitAtHex(u16 x, u16 y);
 
 // Container and cap lists.
 i32 GetContainerSlot(const UnitRec* unit);

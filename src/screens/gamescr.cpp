@@ -1,0 +1,586 @@
+#include "screens/gamescr.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "engine/debuglog.h"
+#include "engine/dlgout.h"
+#include "engine/draw.h"
+#include "engine/graph.h"
+#include "engine/heap.h"
+#include "engine/gametimers.h"
+#include "engine/pump.h"
+#include "engine/startup.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "engine/screens.h"
+#include "engine/texts.h"
+#include "engine/tools.h"
+#include "engine/vlxsys.h"
+#include "engine/wndproc.h"
+#include "net/netgame_state.h"
+#include "platform/timers.h"
+#include "platform/window.h"
+#include "screens/carrier_state.h"
+#include "screens/gamescreen_state.h"
+#include "screens/mapdraw.h"
+#include "screens/mapgeom.h"
+#include "screens/mapview_state.h"
+#include "screens/panels.h"
+#include "screens/purchase_state.h"
+#include "screens/deploy_state.h"
+#include "world/combatstate.h"
+#include "world/movestate.h"
+#include "world/replayflag.h"
+#include "engine/dice.h"
+#include "world/fog.h"
+#include "world/mapfile.h"
+#include "world/scenario_state.h"
+#include "world/turn_state.h"
+#include "world/units.h"
+
+namespace {
+
+constexpr const char kModule[] = "gamescr";
+constexpr u8 kYes = 'Y';
+
+// Element ids besides the map's.
+constexpr i16 kWeatherBoxId = 52, kRightTabId = 10, kLeftTabId = 11;
+constexpr i16 kRightStripId = 4, kTopStripId = 6, kBottomStripId = 7, kLeftStripId = 5;
+constexpr i16 kChatUpId = 49, kChatDownId = 50, kReplayButtonId = 48, kCornerId = 51;
+constexpr i16 kFirstCommandId = 12;
+constexpr u32 kCommandsPerColumn = 11;
+constexpr i16 kCommandTop = 68, kCommandPitch = 37;
+constexpr i16 kLeftColumnX = 3, kRightColumnX = 575;
+constexpr i32 kChatUpFrame = 36, kChatDownFrame = 38;
+
+// The map element's own view and its two placements.
+constexpr i32 kMapTop = 68, kMapHeight = 412;
+constexpr i32 kMapBarsX = 63, kMapBarsWidth = 513;
+constexpr u8 kMapTextColour = 151;
+constexpr u32 kMapTextSize = 64;
+char gMapElementText[kMapTextSize];  // the map element's empty caption buffer
+
+// Strip values and their scroll directions and paces.
+constexpr u32 kStripUp = 0, kStripDown = 1, kStripLeft = 2, kStripRight = 3;
+constexpr u32 kSideScrollMs = 100, kUpDownScrollMs = 60;
+
+constexpr i32 kNoHoverHex = 255;
+constexpr i32 kNoHoverMouse = 9999;
+constexpr u32 kReplayHotText = 274;
+constexpr u32 kWeatherTitleText = 130, kWeatherLineText = 128;
+constexpr u8 kCursorNormal = 0;
+constexpr u16 kDeployModeCapShip = 6;  // the cap command waits for the choice of a ship
+
+// The hidden corner.
+constexpr i32 kCornerLeftToArm = 2;
+constexpr i32 kCornerStripWidth = 81, kCornerStripHeight = 60;
+constexpr i32 kRiderY = 200, kFilmY = 250, kCornerEndX = 660;
+constexpr i32 kRiderIconFrame = 140, kFilmFrameA = 11, kFilmFrameB = 12;
+constexpr i32 kFilmSpeedUpAt = 50, kFilmTopSpeedAt = 250;
+constexpr u32 kCornerFrameMs = 10;
+constexpr i32 kCornerTrailColumns = 4;
+i32 gCornerLeftCount = 0;
+i32 gCornerRightCount = 0;
+
+u8 gEdgeScrollBusy = 0;  // an edge-scroll step is running
+
+const char* Text(u32 n) { return n < kTempTextCapacity && gTempText[n] != nullptr ? gTempText[n] : ""; }
+
+bool IsComputerOnTurnYN() { return gCurrentPlayer < kPlayerCount && gPlayers[gCurrentPlayer].computer != 0; }
+
+void SetBox(ElementRec& e, i16 id, i32 x, i32 y, i32 w, i32 h) {
+  e.id = id;
+  e.x = static_cast<i16>(x);
+  e.y = static_cast<i16>(y);
+  e.w = static_cast<i16>(w);
+  e.h = static_cast<i16>(h);
+  e.noShape = kYes;
+  e.noFill = kYes;
+}
+
+void DefineStrip(ElementRec& e, i16 id, i32 x, i32 y, i32 w, i32 h, u32 value, u32 key) {
+  SetBox(e, id, x, y, w, h);
+  e.onHover = &GameMapEdgeScroll;
+  e.onKey = &GameMapEdgeScroll;
+  e.hotKey = kVirtualKeyCodeBase + key;
+  e.value = value;
+}
+
+void DefineChatButton(ElementRec& e, i16 id, i32 y, i32 frame, u32 value) {
+  SetBox(e, id, 315, y, GetShapeWidth(gButtonShapes, frame), GetShapeHeight(gButtonShapes, frame));
+  e.noShape = 0;
+  e.shapes = gButtonShapes;
+  e.shapeFile = "buttons.shp";
+  for (i16& f : e.frames) f = static_cast<i16>(frame);
+  e.onLeftUp = &ChatScrollClick;
+  e.value = value;
+}
+
+void DefineMapElement(ElementRec& e) {
+  SetBox(e, kGameMapElementId, gSideBarsOn != 0 ? kMapBarsX : 0, kMapTop, gSideBarsOn != 0 ? kMapBarsWidth : kScreenWidth,
+         kMapHeight);
+  e.ownView = kYes;
+  e.view = {&gScreenBitmap, 0, kMapTop, kScreenWidth - 1, kScreenHeight - 1};
+  gMapElementView = e.view;
+  e.font = gDefaultFont;
+  gMapElementText[0] = '\0';
+  e.text = gMapElementText;
+  e.textColour = kMapTextColour;
+  e.onDraw = &GameMapDraw;
+  e.onHover = &GameMapHover;
+  e.onLeftUp = &GameMapLeftClick;
+  e.onRightUp = &GameMapRightClick;
+  e.onLeave = &GameMapLeave;
+  e.onKey = &ToggleSideBars;
+  e.hotKey = ' ';
+}
+
+// The 33 command entries: two columns of icons and the key-only unit orders. Their callbacks
+// and keys belong to the menu bar.
+void DefineCommandEntries(ElementRec* elements, u32 first) {
+  const u8* shapes = gMenuButtonShapes[1].shapes;
+  const i32 w = shapes != nullptr ? GetShapeWidth(shapes, 0) : 0;
+  const i32 h = shapes != nullptr ? GetShapeHeight(shapes, 0) : 0;
+  for (u32 k = 0; k < 3 * kCommandsPerColumn; ++k) {
+    ElementRec& e = elements[first + k];
+    const u32 row = k % kCommandsPerColumn;
+    const i16 id = static_cast<i16>(kFirstCommandId + k);
+    if (k < kCommandsPerColumn) {
+      SetBox(e, id, kLeftColumnX, kCommandTop + kCommandPitch * static_cast<i32>(row), w, h);
+      e.textStyle = 0;
+    } else if (k < 2 * kCommandsPerColumn) {
+      SetBox(e, id, kRightColumnX, kCommandTop + kCommandPitch * static_cast<i32>(row), w + 1, h);
+      e.textStyle = 1;
+    } else {
+      SetBox(e, id, 0, 0, 0, 0);
+      e.textStyle = 0;
+    }
+    e.value = k;
+  }
+}
+
+bool OnGameScreenYN() { return gMainGameScreen != nullptr && gCurrentScreen == gMainGameScreen; }
+
+void ForgetHover() {
+  gHoverHexX = kNoHoverHex;
+  gHoverMouseX = kNoHoverMouse;
+}
+
+// The selection is shown; the move range, the layer and the view join with movement, which
+// shows a selected unit its own way.
+void ShowSelection() {
+  gCycleUnit = gSelectedUnit;
+  gRedrawNeeded = 1;
+}
+
+void RefundWaitingPurchase() {
+  // The price charged is given back exactly; pricing it again from the equipment would make or
+  // destroy prestige when the transport's strength differs. ChangePrestige joins with the turn
+  // rules.
+  gPurchasedUnitPrice = 0;
+  gPurchasedUnit->strength = 0;
+  gPurchasedUnit->x = kDestroyedPos;
+  gPurchasedUnit->y = kDestroyedPos;
+  gPurchasedUnit = nullptr;
+  SetMouseCursor(kCursorNormal);
+  gRedrawNeeded = 1;
+}
+
+void ScrollRedraw(ElementRec* strip) {
+  if (IsGameModeYN(kModeMapEditor) || IsGameModeYN(kModeScenarioEditor) || IsGameModeYN(kModeCampaignTransit)) {
+    gRedrawNeeded = 1;
+    return;
+  }
+  (void)strip;
+  if (ElementRec* map = GetGameMapElement(); map != nullptr) RedrawMapElement(map);
+}
+
+bool ScrollAndKeep(u8 dir) {
+  if (!ScrollMapView(dir)) return false;
+  gMap = gShownMap;
+  return true;
+}
+
+bool IsEligibleForCycleYN(const UnitRec* unit, bool allowAboard) {
+  if (!IsUnitInPlayYN(unit) || unit->done != 0) return false;
+  return allowAboard || unit->containerSlot == kNoSlot;
+}
+
+UnitRec* FirstEligible(u32 player, u32 from, u32 to, bool allowAboard) {
+  for (u32 slot = from; slot < to; ++slot) {
+    UnitRec* unit = &gUnits[slot][player];
+    if (IsEligibleForCycleYN(unit, allowAboard)) return unit;
+  }
+  return nullptr;
+}
+
+// A strip of the screen saved under the corner animation.
+struct SavedStripRec {
+  std::vector<u8> pixels = std::vector<u8>(static_cast<std::size_t>(kCornerStripWidth) * kCornerStripHeight);
+  BitmapRec bitmap{pixels.data(), kCornerStripWidth - 1, kCornerStripHeight - 1};
+  ViewportRec view{&bitmap, 0, 0, kCornerStripWidth - 1, kCornerStripHeight - 1};
+  i32 x = 0, y = 0;
+  void Save(i32 atX, i32 atY) {
+    x = atX;
+    y = atY;
+    CopyViewportRect(&gScreenView, x, y, &view, 0, 0, -1);
+  }
+  void Restore() { CopyViewportRect(&view, 0, 0, &gScreenView, x, y, -1); }
+  void Show() const { OffscreenToPrimary(x, y, x + kCornerStripWidth, y + kCornerStripHeight); }
+  void ShowTrail() const { OffscreenToPrimary(x, y, x + kCornerTrailColumns, y + kCornerStripHeight); }
+};
+
+void PlayCornerAnimation() {
+  u8* film = LoadDataFile("film.shp", nullptr, 0, __LINE__, kModule);
+  if (film == nullptr) return;
+  const i32 filmFrame = GetRandom(2) == 1 ? kFilmFrameA : kFilmFrameB;
+  SavedStripRec rider, cart;
+  i32 x2 = 0;
+  for (i32 x1 = 0; x1 < kCornerEndX; ++x1) {
+    const u32 start = timeGetTime();
+    rider.Save(x1, kRiderY);
+    cart.Save(x2, kFilmY);
+    DrawShape(&gScreenView, gUnitIconShapes, kRiderIconFrame, x1, kRiderY, __LINE__, kModule);
+    DrawShape(&gScreenView, film, filmFrame, x2, kFilmY, __LINE__, kModule);
+    rider.Show();
+    cart.Show();
+    cart.Restore();
+    rider.Restore();
+    WaitUntilTime(start, kCornerFrameMs);
+    rider.ShowTrail();
+    cart.ShowTrail();
+    x2 += x2 > kFilmTopSpeedAt ? 3 : x2 > kFilmSpeedUpAt ? 2 : 1;
+  }
+  Freemem(film, __LINE__, kModule);
+  DlgOut("Tame the Iron Horse", kDlgOutCentre, "Learn how to ride a motorcycle, today!");
+}
+
+}  // namespace
+
+void DefineMainGameScreen() {
+  ElementRec* e = AllocateScreenBlock(kMainGameScreenCapacity, kMainGameScreenElements, __LINE__, kModule);
+  SetBox(e[0], 0, 0, 0, kScreenWidth, kScreenHeight);
+  e[0].noFill = 0;
+  SetBox(e[1], kWeatherBoxId, 578, 0, 62, 56);
+  e[1].onLeftUp = &WeatherBoxClick;
+  SetBox(e[2], kRightTabId, 591, 56, 48, 11);
+  e[2].onEnter = &OpenRightPopUpMenu;
+  e[2].value = 1;
+  SetBox(e[3], kLeftTabId, 0, 56, 50, 11);
+  e[3].onEnter = &OpenLeftPopUpMenu;
+  e[3].value = 0;
+  DefineStrip(e[4], kRightStripId, 638, 2, 2, 450, kStripRight, VK_RIGHT);
+  DefineStrip(e[5], kTopStripId, 5, 0, 630, 1, kStripUp, VK_UP);
+  DefineStrip(e[6], kBottomStripId, 2, 475, 630, 5, kStripDown, VK_DOWN);
+  DefineStrip(e[7], kLeftStripId, 0, 2, 2, 470, kStripLeft, VK_LEFT);
+  DefineChatButton(e[8], kChatUpId, 5, kChatUpFrame, 0);
+  DefineChatButton(e[9], kChatDownId, 41, kChatDownFrame, 1);
+  // The replay itself joins with the replay files.
+  SetBox(e[10], kReplayButtonId, 299, 0, 42, 56);
+  e[10].onEnter = &ReplayButtonEnter;
+  e[10].onLeave = &ReplayButtonLeave;
+  DefineMapElement(e[11]);
+  DefineCommandEntries(e, kMainGameScreenElementsNoBars);
+  SetBox(e[45], kCornerId, 0, 0, 32, 32);
+  e[45].onLeftUp = &CornerLeftClick;
+  e[45].onRightUp = &CornerRightClick;
+  gMainGameScreen = e;
+  gMainGameScreenCount = kMainGameScreenElements;
+  gMainGameScreenCountNoBars = kMainGameScreenElementsNoBars;
+  gDrawFuelBoxHook = &DrawFuelBox;
+  gDrawWeatherBoxHook = &DrawWeatherBox;
+  gTileSetsLoadedHook = &InitStrategicMapRect;
+}
+
+ElementRec* GetGameMapElement() {
+  if (gMainGameScreen == nullptr) return nullptr;
+  const i16 at = FindElementById(kGameMapElementId, gMainGameScreen, gMainGameScreenCountNoBars);
+  return at < 0 ? nullptr : &gMainGameScreen[at];
+}
+
+i32 GameMapDraw(ElementRec* mapElement) {
+  gShownMap = gMap;
+  CalcVisibleHexes(&mapElement->view);
+  DrawMapLayer(&mapElement->view);
+  if (gShowTerrainOn == 0) DrawUnitLayer(mapElement);
+  DrawSelectedUnitPanel(mapElement);
+  DrawFuelBox();
+  DrawNetworkPanel();
+  DrawHoverUnitPanel();
+  DrawWeatherBox();
+  DrawStatusPanel(mapElement);
+  if (gSelectedUnit == nullptr) gAttackPreviewShown = 0;
+  // The attack-odds pop-up joins with combat.
+  return 0;
+}
+
+i32 GameMapHover(ElementRec* mapElement) {
+  if (gCombatInProgress != 0) return 0;
+  gShownMap = gMap;
+  u16 x = 0, y = 0;
+  if (!GetHexUnderMouse(&mapElement->view, &x, &y)) return 0;
+  if ((gMouseX == gHoverMouseX && gMouseY == gHoverMouseY) || (x == gHoverHexX && y == gHoverHexY)) return 0;
+  gHoverMouseX = gMouseX;
+  gHoverMouseY = gMouseY;
+  gHoverHexX = x;
+  gHoverHexY = y;
+  DrawStatusPanel(mapElement);
+  DrawNetworkPanel();
+  DrawSelectedUnitPanel(mapElement);
+  DrawFuelBox();
+  gHoverUnit = GetUnitAtHex(x, y, kLayerPreferred);
+  // The attack-odds pop-up over an enemy joins with combat.
+  DrawHoverUnitPanel();
+  return 0;
+}
+
+void SelectUnitAt(UnitRec* unit, u16 x, u16 y) {
+  gUnitButtonsShown = 1;
+  gSelectedUnit = unit;
+  gSelectedUnitHexX = x;
+  gSelectedUnitHexY = y;
+  ShowSelection();
+}
+
+i32 GameMapLeftClick(ElementRec* mapElement) {
+  gShownMap = gMap;
+  // The network turn rule joins with network play, the end-of-scenario view with the end screens.
+  if (IsComputerOnTurnYN()) return 0;
+  u16 x = 0, y = 0;
+  if (!GetHexUnderMouse(&mapElement->view, &x, &y)) return 0;
+  // Strategic recentring joins with the strategic-map command, placing a bought unit with the
+  // deploy screen, landing with the unit rules and the cap-ship choice with the placement rules.
+  if (gStrategicMapOn != 0) return 0;
+  if (gPurchasedUnit != nullptr) {
+    DebugPrint("Deploy new unit.\n");
+    return 0;
+  }
+  if (gDebarkMode != 0 || gDeployMode == kDeployModeCapShip) return 0;
+  UnitRec* unit = PickUnitAtHex(x, y);
+  if (unit == nullptr || unit->owner != gCurrentPlayer) return 0;  // examining joins with its screen
+  if (unit->done != 0) return 0;
+  if (gSelectedUnit != nullptr && gSelectedUnit != unit && gSelectedUnit->moved != 0) {
+    const bool noMovesLeft = gSupplyRuleOn != 0 ? gSelectedUnit->movesWithFuel == 0 : gSelectedUnit->movesLeft == 0;
+    if (gSelectedUnit->attacked != 0 && noMovesLeft) gSelectedUnit->done = 1;
+  }
+  if (unit == gSelectedUnit) return 0;  // the quick menu joins with its screen
+  SelectUnitAt(unit, x, y);
+  return 0;
+}
+
+i32 GameMapRightClick(ElementRec* mapElement) {
+  if (IsComputerOnTurnYN()) return 0;
+  if (gStrategicMapOn != 0 || gDeployMode == kDeployModeCapShip) return 0;
+  if (gPurchasedUnit != nullptr) {
+    RefundWaitingPurchase();
+    return 0;
+  }
+  if (gDebarkMode != 0) {
+    gDebarkMode = 0;
+    gMenuBarEnabled = 1;
+  }
+  if (gSelectedUnit != nullptr) DeselectUnit();
+  (void)mapElement;  // examining a unit joins with its screen
+  return 0;
+}
+
+i32 GameMapLeave(ElementRec* mapElement) {
+  ForgetHover();
+  DrawStatusPanel(mapElement);
+  if (gPurchasedUnit == nullptr) SetMouseCursor(kCursorNormal);
+  return 0;
+}
+
+i32 GameMapEdgeScroll(ElementRec* strip) {
+  if (gCombatInProgress != 0 || gMovingUnit != nullptr) return 0;
+  if (IsComputerOnTurnYN() && !IsGameModeYN(kModeScenarioEditor)) return 0;
+  if (gEdgeScrollBusy != 0) return 0;
+  gEdgeScrollBusy = 1;
+  const u32 start = timeGetTime();
+  static constexpr u8 kDirs[4] = {kDirNorth, kDirSouth, kDirWest, kDirEast};
+  const u32 value = strip->value < 4 ? strip->value : kStripUp;
+  const bool sideways = value == kStripLeft || value == kStripRight;
+  gShownMap = gMap;
+  bool scrolled = false;
+  if (sideways) {
+    // Two columns a step keep the column parity the drawing relies on.
+    scrolled = ScrollAndKeep(kDirs[value]) && ScrollAndKeep(kDirs[value]);
+  } else {
+    scrolled = ScrollAndKeep(kDirs[value]);
+  }
+  if (scrolled) ScrollRedraw(strip);
+  WaitUntilTime(start, sideways ? kSideScrollMs : kUpDownScrollMs);
+  gEdgeScrollBusy = 0;
+  return scrolled ? 1 : 0;
+}
+
+i32 ToggleSideBars(ElementRec* /*element*/) {
+  if (gStrategicMapOn != 0) return 0;
+  gSideBarsOn = gSideBarsOn != 0 ? 0 : 1;
+  if (gCurrentPlayer < kPlayerCount) gSideBarsOnByPlayer[gCurrentPlayer] = gSideBarsOn;
+  gFullScreenMap = gSideBarsOn != 0 ? 0 : 1;
+  ElementRec* map = GetGameMapElement();
+  if (map == nullptr) {
+    DebugPrint("Unable to find main game screen ID\n");
+  } else {
+    map->x = static_cast<i16>(gSideBarsOn != 0 ? kMapBarsX : 0);
+    map->w = static_cast<i16>(gSideBarsOn != 0 ? kMapBarsWidth : kScreenWidth);
+  }
+  if (gSideBarsOn != 0) gMenuBarEnabled = 1;
+  if (OnGameScreenYN()) gCurrentScreenCount = gSideBarsOn != 0 ? gMainGameScreenCount : gMainGameScreenCountNoBars;
+  gRedrawNeeded = 1;
+  return 0;
+}
+
+// The pop-up menus themselves join with the menu bar.
+i32 OpenRightPopUpMenu(ElementRec* /*element*/) { return 0; }
+i32 OpenLeftPopUpMenu(ElementRec* /*element*/) { return 0; }
+
+// Scrolling the chat joins with network play, starting the replay with the replay files.
+i32 ChatScrollClick(ElementRec* /*element*/) { return 0; }
+
+i32 ReplayButtonEnter(ElementRec* /*element*/) {
+  if (gNetworkGame != 0) return 0;
+  CopyText(gHotText, Text(kReplayHotText));
+  gStatusTextHeld = 1;
+  if (ElementRec* map = GetGameMapElement(); map != nullptr) DrawStatusPanel(map);
+  return 0;
+}
+
+i32 ReplayButtonLeave(ElementRec* /*element*/) {
+  if (gNetworkGame != 0) return 0;
+  gStatusTextHeld = 0;
+  if (ElementRec* map = GetGameMapElement(); map != nullptr) DrawStatusPanel(map);
+  return 0;
+}
+
+void FormWeatherReport(char* out, std::size_t size) {
+  // The night byte comes from the file: any nonzero value is night.
+  const bool night = gGameTurn < kMaxTurns && gScenario.night[gGameTurn] != 0;
+  const char* weather = gWeather < gWeatherNameCount && gWeatherNames[gWeather] != nullptr ? gWeatherNames[gWeather] : "";
+  const char* ground = gGroundCondition < kGroundConditionCount ? gGroundConditionNames[gGroundCondition] : "";
+  std::snprintf(out, size, "%s\n%s %s\n%s", gDayNightText[night ? 1 : 0], Text(kWeatherLineText), weather, ground);
+}
+
+i32 WeatherBoxClick(ElementRec* /*element*/) {
+  char report[kDlgOutTextSize];
+  FormWeatherReport(report, sizeof report);
+  DlgOut(Text(kWeatherTitleText), kDlgOutCentre, report);
+  return 0;
+}
+
+i32 CornerLeftClick(ElementRec* /*element*/) {
+  if (gCornerLeftCount < kCornerLeftToArm && gCornerRightCount > 0) {
+    gCornerLeftCount = 0;
+  } else {
+    ++gCornerLeftCount;
+    if (gCornerLeftCount > kCornerLeftToArm) gCornerLeftCount = 0;
+  }
+  return 0;
+}
+
+i32 CornerRightClick(ElementRec* /*element*/) {
+  if (gCornerLeftCount == kCornerLeftToArm && gCornerRightCount == 0) {
+    gCornerRightCount = 1;
+    return 0;
+  }
+  if (gCornerLeftCount == kCornerLeftToArm && gCornerRightCount == 1) PlayCornerAnimation();
+  gCornerLeftCount = 0;
+  gCornerRightCount = 0;
+  return 0;
+}
+
+void RedrawMapElement(ElementRec* mapElement) {
+  gShownMap = gMap;
+  CalcVisibleHexes(&mapElement->view);
+  DrawMapLayer(&mapElement->view);
+  if (gShowTerrainOn == 0) DrawUnitLayer(mapElement);
+  OffscreenToPrimary(mapElement->x, mapElement->y, mapElement->x + mapElement->w, mapElement->y + mapElement->h);
+}
+
+void RedrawGameScreenMap() {
+  ElementRec* map = GetGameMapElement();
+  if (map == nullptr) return;
+  gShownMap = gMap;
+  CalcVisibleHexes(&map->view);
+  DrawMapLayer(&map->view);
+  DrawUnitLayer(map);
+  // The combat overlay panel joins with the combat display.
+  if (gSideBarsOn == 0) {
+    OffscreenToPrimary(0, map->y, kScreenWidth, kScreenHeight);
+    return;
+  }
+  const u8* shapes = gMenuButtonShapes[0].shapes;
+  const i32 b = shapes != nullptr ? GetShapeWidth(shapes, 0) : 0;
+  OffscreenToPrimary(b + 1, map->y, kScreenWidth - 1 - b, kScreenHeight - 1);
+}
+
+void RefreshMapHover() {
+  if (!OnGameScreenYN()) return;
+  ForgetHover();
+  if (gReplayPlaying == 0) {
+    if (ElementRec* map = GetGameMapElement(); map != nullptr) GameMapHover(map);
+  }
+  gRedrawNeeded = 1;
+}
+
+void DeselectUnit() {
+  if (gSelectedUnit == nullptr) return;
+  gAttackPreviewShown = 0;
+  gUnitButtonsShown = 0;
+  if (gSelectedUnit->attacked != 0 && gSelectedUnit->moved != 0) gSelectedUnit->done = 1;
+  gSelectedUnit = nullptr;
+  gFogShown = 1;
+  HighlightVisibleHexes(gCurrentPlayer);
+  SetMouseCursor(kCursorNormal);
+  gRedrawNeeded = 1;
+}
+
+UnitRec* DetermineNextCycled() {
+  const u32 player = gCurrentPlayer;
+  if (player >= kPlayerCount) return nullptr;
+  u32 range[2][2] = {};
+  GetUnitSlotRange(0, player, &range[0][0], &range[0][1]);
+  GetUnitSlotRange(1, player, &range[1][0], &range[1][1]);
+  const bool coreEmpty = range[0][1] <= range[0][0];
+  const bool auxEmpty = range[1][1] <= range[1][0];
+  if (coreEmpty && auxEmpty) {
+    DebugPrint("DetermineNextCycled: no units allowed\n");
+    return nullptr;
+  }
+  // Without a cycle position the search starts at a range's last slot, so that every pass stays
+  // inside its own range.
+  u32 start = 0;
+  if (gCycleUnit != nullptr) {
+    start = gCycleUnit->slot;
+  } else {
+    start = auxEmpty ? range[0][1] - 1 : range[1][1] - 1;
+  }
+  const u32 group = start < kCoreSlotCount ? 0 : 1;
+  const u32 groupEnd = range[group][1];
+  if (UnitRec* u = FirstEligible(player, start + 1, groupEnd, true); u != nullptr) return u;
+  if (UnitRec* u = FirstEligible(player, range[1 - group][0], range[1 - group][1], false); u != nullptr) return u;
+  return FirstEligible(player, range[group][0], std::min(start + 1, groupEnd), false);
+}
+
+i32 SelectNextUnit() {
+  UnitRec* unit = DetermineNextCycled();
+  if (unit == nullptr || unit == gSelectedUnit) return -1;
+  if (UnitRec* carrier = GetContainer(unit); carrier != nullptr) {
+    // The carrier screen opens on the plane once it is built.
+    gCarrierReturnUnit = unit;
+    const i32 place = GetContainerSlot(unit);
+    gCarrierSelectedSlot = place < 0 ? kNoCarrierSlot : static_cast<u8>(place);
+    gSelectedUnit = carrier;
+    ShowSelection();
+    gCycleUnit = unit;
+    gHotText[0] = '\0';
+    return 0;
+  }
+  gSelectedUnit = unit;
+  gUnitButtonsShown = 1;
+  ShowSelection();
+  return 0;
+}

@@ -1,0 +1,49 @@
+// The main game screen: its definition, the map element's callbacks (draw, hover, clicks,
+// leave), edge and arrow scrolling, the side-bar switch, the menu tabs, the panel-row buttons,
+// the hidden corner, unit selection and the next-unit cycle.
+#pragma once
+
+#include "engine/types.h"
+
+struct ElementRec;
+struct UnitRec;
+
+inline constexpr u32 kMainGameScreenCapacity = 60;
+inline constexpr u32 kMainGameScreenElements = 46;  // with the side bars
+inline constexpr u32 kMainGameScreenElementsNoBars = 12;
+inline constexpr i16 kGameMapElementId = 1;
+
+void DefineMainGameScreen();
+// The map element (id 1), or null before the screen is defined.
+ElementRec* GetGameMapElement();
+
+// Element callbacks.
+i32 GameMapDraw(ElementRec* mapElement);
+i32 GameMapHover(ElementRec* mapElement);
+i32 GameMapLeftClick(ElementRec* mapElement);
+i32 GameMapRightClick(ElementRec* mapElement);
+i32 GameMapLeave(ElementRec* mapElement);
+// Scrolls one step and keeps the pace; nonzero when it scrolled, so the idle pass repeats it.
+i32 GameMapEdgeScroll(ElementRec* strip);
+i32 ToggleSideBars(ElementRec* element = nullptr);
+i32 OpenRightPopUpMenu(ElementRec* element);
+i32 OpenLeftPopUpMenu(ElementRec* element);
+i32 ChatScrollClick(ElementRec* element);
+i32 ReplayButtonEnter(ElementRec* element);
+i32 ReplayButtonLeave(ElementRec* element);
+i32 WeatherBoxClick(ElementRec* element);
+i32 CornerLeftClick(ElementRec* element);
+i32 CornerRightClick(ElementRec* element);
+
+// Services.
+void RedrawMapElement(ElementRec* mapElement);
+// Redraws the main game screen's map and copies it to the display.
+void RedrawGameScreenMap();
+void RefreshMapHover();
+void DeselectUnit();
+UnitRec* DetermineNextCycled();
+i32 SelectNextUnit();
+// Makes the unit the selected one as a map click does; the click's hex is remembered.
+void SelectUnitAt(UnitRec* unit, u16 x, u16 y);
+// The text of the weather report: day or night, weather and ground.
+void FormWeatherReport(char* out, std::size_t size);
