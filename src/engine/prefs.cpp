@@ -9,6 +9,7 @@
 #include "engine/graph.h"
 #include "engine/startup.h"
 #include "platform/files.h"
+#include "screens/gamescreen_state.h"
 
 u32 gGameMode = 0;
 
@@ -166,7 +167,10 @@ void ReadPrefs() {
   for (const PrefsFieldRec& field : kPrefsFields) {
     if (field.offset + field.size > got) break;
     std::memcpy(field.global, bytes + field.offset, field.size);
-    if (field.global == &gSideBarsOn) gFullScreenMap = gSideBarsOn == 0 ? 1 : 0;
+    if (field.global == &gSideBarsOn) {
+      gFullScreenMap = gSideBarsOn == 0 ? 1 : 0;
+      for (u32& perPlayer : gSideBarsOnByPlayer) perPlayer = gSideBarsOn;
+    }
   }
   CheckAudioVolumes();
 }

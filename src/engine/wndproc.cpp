@@ -161,10 +161,13 @@ void OnSysChar(u32 character) {
     DispatchKey(character + kSysCharCodeOffset);
 }
 
-// The first element of the current screen with a key callback and this hot key.
+// The first element of the current screen with a key callback and this hot key. The main game
+// screen answers with all its command entries in either form, so its keys work without the bars.
 ElementRec* FindHotKeyElement(u32 code) {
   if (gCurrentScreen == nullptr) return nullptr;
-  for (u32 i = 0; i < gCurrentScreenCount; ++i) {
+  const bool gameScreen = gMainGameScreen != nullptr && gCurrentScreen == gMainGameScreen;
+  const u32 count = gameScreen ? gMainGameScreenCount : gCurrentScreenCount;
+  for (u32 i = 0; i < count; ++i) {
     ElementRec* element = &gCurrentScreen[i];
     if (element->onKey != nullptr && element->hotKey == code) return element;
   }

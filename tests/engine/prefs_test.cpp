@@ -11,6 +11,7 @@
 #include "engine/graph.h"
 #include "engine/startup.h"
 #include "engine/prefs.h"
+#include "screens/gamescreen_state.h"
 #include "platform/files.h"
 
 namespace {
@@ -199,17 +200,22 @@ TEST_F(PrefsFileTest, SideBarsOffMeansTheFullWidthMap) {
   bytes.resize(8);
   WriteBytes(GamePrefs(), bytes);
   gFullScreenMap = 0;
+  for (u32& p : gSideBarsOnByPlayer) p = 7;
   ReadPrefs();
   EXPECT_EQ(gFullScreenMap, 1);
+  for (u32 p : gSideBarsOnByPlayer) EXPECT_EQ(p, 0u) << "every player starts with the stored choice";
   rec.sideBarsOn = 1;
   WriteBytes(GamePrefs(), Image(rec));
   ReadPrefs();
   EXPECT_EQ(gFullScreenMap, 0);
+  for (u32 p : gSideBarsOnByPlayer) EXPECT_EQ(p, 1u);
   bytes.resize(4);  // the switch is not reached: the map setting stays
   WriteBytes(GamePrefs(), bytes);
   gFullScreenMap = 1;
+  gSideBarsOnByPlayer[3] = 0;
   ReadPrefs();
   EXPECT_EQ(gFullScreenMap, 1);
+  EXPECT_EQ(gSideBarsOnByPlayer[3], 0u);
 }
 
 TEST_F(PrefsFileTest, VolumesAreClampedAfterReading) {

@@ -1,0 +1,179 @@
+// The program brought up on the demo folder with "C:\SCEN\midway.scn" loaded onto the main game
+// screen: tile sets, weather and fuel-box art, the viewing player's hexes lit, the view centred
+// on the player's first unit. Tests of the game screen and of what it shows reuse it.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
+#include "engine/debuglog.h"
+#include "engine/gametimers.h"
+#include "engine/graph.h"
+#include "engine/prefs.h"
+#include "engine/pump.h"
+#include "engine/resources.h"
+#include "engine/screens.h"
+#include "engine/startup.h"
+#include "engine/wndproc.h"
+#include "game/init.h"
+#include "game/winmain.h"
+#include "kit.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/timers.h"
+#include "platform/window.h"
+#include "screens/gamescr.h"
+#include "screens/gamescreen_state.h"
+#include "screens/mapgeom.h"
+#include "screens/mapview_state.h"
+#include "world/fileflags.h"
+#include "world/fog.h"
+#include "world/mapfile.h"
+#include "world/scenfile.h"
+#include "world/turn_state.h"
+#include "world/units.h"
+
+namespace gamescreenfix {
+
+class GameScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("korvan_gamescr_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::string error;
+    ASSERT_TRUE(datakit::WriteFolder(datakit::BuildKit(), folder_.string(), &error)) << error;
+    SetGameFolderForTest(folder_.string());
+    SetCdFolderForTest("");
+    ResetWindowForTest();
+    ResetDisplayForTest();
+    AllowShutDownAgainForTest();
+    gProgramRunning = 1;
+    gDebugMode = 0;
+    ASSERT_EQ(InitGame(nullptr, 1), 1);
+    ASSERT_NE(gMainGameScreen, nullptr);
+    LoadScenarioOntoGameScreen("C:\\SCEN\\midway.scn", true);
+  }
+  void TearDown() override {
+    ShutDownGame();
+    gDebugMode = 0;
+    SetTimerClock(nullptr);
+    ResetWindowForTest();
+    ResetDisplayForTest();
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Loads the scenario as a game start would and enters the game screen with or without bars.
+  void LoadScenarioOntoGameScreen(const char* path, bool sideBars) {
+    SetGameMode(kModeScenarioGame);
+    gSaveGame = 0;
+    gPlaceNamesInFile = 0;
+    ASSERT_EQ(LoadScenarioFile(path), 1) << path;
+    LoadMapTileSets();
+    LoadWeatherShapes();
+    LoadRandomAmpShapes();
+    gCurrentPlayer = 0;
+    gViewingPlayer = 0;
+    gShownMap = gMap;
+    ComputeFogOfWar(gViewingPlayer);
+    HighlightVisibleHexes(gViewingPlayer);
+    CentreOn(FirstUnitOf(gViewingPlayer));
+    gFuelBoxAnimOn = 1;
+    gWeatherBoxAnimOn = 1;
+    EnterForm(sideBars);
+  }
+  // Enters the game screen with the side bars shown or hidden.
+  static void EnterForm(bool sideBars) {
+    gSideBarsOn = sideBars ? 0 : 1;
+    ToggleSideBars();
+    switchToScreen(gMainGameScreen, sideBars ? gMainGameScreenCount : gMainGameScreenCountNoBars);
+    gRedrawNeeded = 0;
+  }
+  static UnitRec* FirstUnitOf(u32 player) {
+    for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
+      UnitRec* unit = &gUnits[slot][player];
+      if (IsUnitOnMapYN(unit)) return unit;
+    }
+    return nullptr;
+  }
+  static void CentreOn(const UnitRec* unit) {
+    if (unit == nullptr) return;
+    gShownMap = gMap;
+    gViewCenterX = unit->x;
+    gViewCenterY = unit->y;
+    CenterViewOnHex(Map());
+    gMap.viewX = gShownMap.viewX;
+    gMap.viewY = gShownMap.viewY;
+  }
+  static ElementRec* Map() { return GetGameMapElement(); }
+  // The screen position of a hex's centre on the game screen.
+  static std::pair<i32, i32> HexCentre(u16 col, u16 row) {
+    gShownMap = gMap;
+    i32 x = 0, y = 0;
+    HexReferencePoint(col, row, 0, &x, &y);
+    return {Map()->view.x0 + x + HexWidth(gZoomLevel) / 2, Map()->view.y0 + y + HexRowPitch(gZoomLevel) / 2};
+  }
+  static u8 FramePixel(i32 x, i32 y) { return gScreenBitmap.pixels[y * (gScreenBitmap.maxX + 1) + x]; }
+
+  // Scripted input through the window system.
+  static SDL_Event Motion(i32 x, i32 y) {
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEMOTION;
+    ev.motion.x = x;
+    ev.motion.y = y;
+    return ev;
+  }
+  static SDL_Event Button(bool down, i32 x, i32 y, u8 button = SDL_BUTTON_LEFT) {
+    SDL_Event ev{};
+    ev.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    ev.button.button = button;
+    ev.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    ev.button.x = x;
+    ev.button.y = y;
+    return ev;
+  }
+  static SDL_Event Key(SDL_Keycode sym, SDL_Scancode scancode, u16 mod = 0) {
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.state = SDL_PRESSED;
+    ev.key.keysym.sym = sym;
+    ev.key.keysym.scancode = scancode;
+    ev.key.keysym.mod = mod;
+    return ev;
+  }
+  // A typed character, as the text input delivers it.
+  static SDL_Event Typed(char c) {
+    SDL_Event ev{};
+    ev.type = SDL_TEXTINPUT;
+    ev.text.text[0] = c;
+    return ev;
+  }
+  // Feeds the events and runs the loop until no message is left, with `idlePasses` idle passes
+  // after the last one; false once the loop has ended.
+  static bool Run(std::initializer_list<SDL_Event> events, int idlePasses = 1) {
+    for (SDL_Event ev : events) EXPECT_EQ(SDL_PushEvent(&ev), 1);
+    int idle = 0;
+    for (int pass = 0; pass < 400; ++pass) {
+      MSG msg{};
+      if (!PeekMessage(&msg)) {
+        if (idle++ >= idlePasses) return true;
+        if (gProgramRunning != 0) RunIdlePass();
+        continue;
+      }
+      if (!GetMessage(&msg)) return false;
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    return true;
+  }
+
+  std::filesystem::path folder_;
+};
+
+}  // namespace gamescreenfix
