@@ -60,8 +60,8 @@ TEST_F(GameScreenTest, AClickSelectsAnOwnUnitAndMarksItsHexARightClickDeselects)
   ASSERT_TRUE(Run({Motion(x, y), Button(true, x, y), Button(false, x, y)}));
   ASSERT_EQ(gSelectedUnit, unit);
   EXPECT_EQ(gUnitButtonsShown, 1);
-  EXPECT_EQ(gSelectedUnitHexX, unit->x);
-  EXPECT_EQ(gSelectedUnitHexY, unit->y);
+  EXPECT_EQ(gSelectedUnitHexX, u16{unit->x});
+  EXPECT_EQ(gSelectedUnitHexY, u16{unit->y});
   EXPECT_EQ(gCycleUnit, unit);
 
   // The selection mark: hexsides.shp frame 1 drawn at the hex's reference point.
@@ -122,9 +122,9 @@ TEST_F(GameScreenTest, ARightClickGivesBackAWaitingPurchaseAndEmptiesItsSlot) {
   ASSERT_TRUE(Run({Motion(x, y), Button(true, x, y, SDL_BUTTON_RIGHT), Button(false, x, y, SDL_BUTTON_RIGHT)}));
   EXPECT_EQ(gPurchasedUnit, nullptr);
   EXPECT_EQ(gPurchasedUnitPrice, 0);
-  EXPECT_EQ(bought->strength, 0);
-  EXPECT_EQ(bought->x, kDestroyedPos);
-  EXPECT_EQ(bought->y, kDestroyedPos);
+  EXPECT_EQ(+bought->strength, 0);
+  EXPECT_EQ(u16{bought->x}, kDestroyedPos);
+  EXPECT_EQ(u16{bought->y}, kDestroyedPos);
 }
 
 TEST_F(GameScreenTest, TheStatusLineDescribesTheHexUnderThePointer) {
