@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "world/counters.h"
 #include "world/scenario_state.h"
 #include "world/turn_state.h"
 #include "world/map.h"
@@ -53,4 +54,7 @@ void AiAddTurnPrestige() {
     gPrestige[p] = static_cast<u16>(a);
   }
   gPrestige[p] = static_cast<u16>(Saturate(u32{gPrestige[p]} + gScenario.turnPrestige[t][p]));
+  // Only a debt is paid; a negative one is dropped rather than turned into income.
+  if (gAiLossPoints[p] > 0) ChangePrestige(static_cast<u32>(gAiLossPoints[p]), p, -1);
+  gAiLossPoints[p] = 0;
 }

@@ -54,6 +54,8 @@ u32 gHotKeys[kHotKeyCount];
 char gOnOffText[2][kOnOffSize];
 char gDeployModeNames[kDeployModeCount][kNameSlotSize];
 
+const char* TempText(u32 n) { return n < kTempTextCapacity && gTempText[n] != nullptr ? gTempText[n] : ""; }
+
 namespace {
 
 constexpr const char* kModule = "texts";

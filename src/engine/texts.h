@@ -108,6 +108,8 @@ extern char* gCombatText[kCombatTextCapacity];  // combat messages
 extern i32 gCombatTextCount;
 extern char* gTempText[kTempTextCapacity];  // the general interface strings, by number
 extern i32 gTempTextCount;
+// Interface text n, or "" when the table has no such entry.
+const char* TempText(u32 n);
 
 extern u32 gHotKeys[kHotKeyCount];  // hot-key codes of the screens' elements; 0 = none
 

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "engine/equip.h"
+#include "screens/gamescreen_state.h"
 #include "screens/mapview_state.h"
 #include "world/hexgrid.h"
 #include "engine/dice.h"
+#include "world/movecost.h"
+#include "world/movement.h"
 #include "world/turn_state.h"
 
 namespace {
@@ -215,6 +218,46 @@ void HighlightDebarkHexes() {
     if (pos.x == kNoHexEntry) break;
     if (pos.x < gMap.width && pos.y < gMap.height) GetHex(pos.x, pos.y)->highlight[p] = kHighlightLit;
   }
+}
+
+void HighlightReachableHexes(u32 player) {
+  if (player >= kPlayerCount) return;
+  const bool frozen = gSelectedUnit != nullptr && gSelectedUnit->cannotMove != 0;
+  for (u16 x = 0; x < gMap.width && gMap.hexes != nullptr; ++x) {
+    for (u16 y = 0; y < gMap.height; ++y) {
+      u8 layer = 0;
+      u8 lit = kHighlightNone;
+      if (!frozen && GetReachAt(x, y, &layer) != kUnreachable) lit = layer == 0 ? kHighlightLit : kHighlightTransport;
+      GetHex(x, y)->highlight[player] = lit;
+    }
+  }
+}
+
+void HighlightPlacementHexes(const UnitRec* unit) {
+  const u32 p = gCurrentPlayer;
+  if (p >= kPlayerCount) return;
+  const u32 count = MapHexCount();
+  for (u32 i = 0; i < count; ++i) gMap.hexes[i].highlight[p] = kHighlightNone;
+  for (u16 x = 0; x < gMap.width && count != 0; ++x) {
+    for (u16 y = 0; y < gMap.height; ++y) {
+      if (IsPlacementSourceYN(x, y, unit)) LightPlacementAround(x, y, unit);
+    }
+  }
+}
+
+void LightPlacementAround(u16 x, u16 y, const UnitRec* unit) {
+  const u32 p = gCurrentPlayer;
+  if (unit == nullptr || p >= kPlayerCount || x >= gMap.width || y >= gMap.height) return;
+  GetHex(x, y)->highlight[p] = kHighlightLit;
+  const EquipRec* own = GetUnitBaseEquip(unit);
+  const u8 moveClass = own != nullptr ? own->moveMode : kMoveClassNone;
+  const i32 layer = IsPlaneYN(unit) ? kLayerAir : kLayerGround;
+  ForEachNeighbour(x, y, [&](u16 c, u16 r) {
+    if (!IsHexInMapInteriorYN(c, r) || GetUnitAtHex(c, r, layer) != nullptr) return;
+    if (IsEnterableCostYN(GetMoveCost(moveClass, GetHexTerrain(c, r), gGroundCondition))) {
+      GetHex(c, r)->highlight[p] = kHighlightLit;
+    }
+  });
 }
 
 bool IsPlacementSourceYN(u16 x, u16 y, const UnitRec* unit) {

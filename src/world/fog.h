@@ -23,6 +23,12 @@ void ClearAllSpotted();
 // Highlight layer, written on every hex of the map.
 void HighlightVisibleHexes(u32 player);
 void HighlightDebarkHexes();
+// 2 where the last range computation reaches the hex in the unit's own layer, 1 where only its
+// transport layer does; nothing lit when the selected unit cannot move.
+void HighlightReachableHexes(u32 player);
+// Lights the hexes around every placement source of the unit.
+void HighlightPlacementHexes(const UnitRec* unit);
+void LightPlacementAround(u16 x, u16 y, const UnitRec* unit);
 
 // Placement of bought units.
 bool IsPlacementSourceYN(u16 x, u16 y, const UnitRec* unit);

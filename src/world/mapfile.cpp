@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "screens/deploy_state.h"
 #include "screens/gamescreen_state.h"
+#include "screens/mapview_state.h"
 #include "screens/purchase_state.h"
 #include "world/bytes.h"
 #include "world/turn_state.h"
@@ -35,10 +36,6 @@ constexpr u32 kMaxStemChars = 64;  // a file stem pasted into a side-file path
 constexpr u32 kNoPlaceNamesText = 59;   // gTempText: title and message when the names are missing
 constexpr u32 kMapTypeTitleText = 300;  // gTempText: the map-type box's title, before the type
 constexpr u32 kMapTypeMessageText = 301;
-
-const char* TempText(u32 n) {
-  return n < kTempTextCapacity && gTempText[n] != nullptr ? gTempText[n] : "";
-}
 
 // Tells the player which kind of map was loaded.
 void ShowMapTypeBox() {
@@ -275,6 +272,8 @@ void CommitMapData(MapData&& map, const PlaceNameTable& names, const char* names
   std::memcpy(gMap.tileSetUsed, map.tileSetUsed, sizeof gMap.tileSetUsed);
   gMap.islandRangeModifier = map.islandRangeModifier;
   gMap.mapType = map.mapType;
+  // The rules step hexes on gShownMap before any screen refreshes it; during play the two agree.
+  gShownMap = gMap;
 }
 
 int LoadMapFile(const char* path) {

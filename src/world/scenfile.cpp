@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "screens/deploy_state.h"
 #include "screens/gamescreen_state.h"
+#include "screens/mapview_state.h"
 #include "world/availability.h"
 #include "world/bytes.h"
 #include "engine/dice.h"
@@ -40,10 +41,6 @@ constexpr u32 kSaveFailedText = 68;
 constexpr u32 kMapFileNameText = 67;
 constexpr u32 kDefaultDescriptionText = 71;
 constexpr u32 kDefaultTitleText = 72;
-
-const char* TempText(u32 n) {
-  return n < kTempTextCapacity && gTempText[n] != nullptr ? gTempText[n] : "";
-}
 
 // ---- Paths ----
 
@@ -585,6 +582,7 @@ void RestoreGameState(const GameStateRec& g) {
   gCurrentPlayer = g.currentPlayer;
   gMap.viewX = g.viewX;
   gMap.viewY = g.viewY;
+  gShownMap = gMap;
   gAnimationsOn = g.animationsOn;
   gFogOfWarOn = g.fogOfWarOn;
   gHexGridOn = g.hexGridOn;

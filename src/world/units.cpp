@@ -284,6 +284,14 @@ UnitRec* PickUnitAtHex(u16 x, u16 y) {
   return gAirLayerShown != 0 ? air : ground;
 }
 
+void EnterUnitMapCell(UnitRec* unit) { EnterUnit(unit); }
+
+void LeaveUnitMapCell(const UnitRec* unit, u16 x, u16 y, i32 layer) {
+  if (x >= kMaxMapSize || y >= kMaxMapSize) return;
+  UnitRec*& entry = layer == kLayerAir ? gHexUnits[x][y].air : gHexUnits[x][y].ground;
+  if (entry == unit) entry = nullptr;
+}
+
 i32 GetContainerSlot(const UnitRec* unit) {
   const UnitRec* container = GetContainer(unit);
   if (container == nullptr) return -1;

@@ -45,6 +45,10 @@ void RebuildUnitMap();
 UnitRec* GetUnitAtHex(u16 x, u16 y, i32 layer);
 // The unit a map click at (x, y) addresses: with a unit selected, the enemy of a mixed hex.
 UnitRec* PickUnitAtHex(u16 x, u16 y);
+// Enters an on-map unit in its hex's cell of its layer (air for aircraft).
+void EnterUnitMapCell(UnitRec* unit);
+// Clears the layer's cell of the hex when it holds the unit.
+void LeaveUnitMapCell(const UnitRec* unit, u16 x, u16 y, i32 layer);
 
 // Container and cap lists.
 i32 GetContainerSlot(const UnitRec* unit);
