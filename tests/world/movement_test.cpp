@@ -44,8 +44,8 @@ TEST_F(Movement, PointsLeftAfterAPartialAndAFullMove) {
   EXPECT_EQ(ReachAt(3, 5), 6) << "the start hex keeps every point";
   EXPECT_FALSE(MoveUnit(nullptr, &tank, 3, 3, kMoveAlongPath, 0));
   EXPECT_EQ(gPathResult, kPathReached);
-  EXPECT_EQ(tank.x, 3);
-  EXPECT_EQ(tank.y, 3);
+  EXPECT_EQ(+tank.x, 3);
+  EXPECT_EQ(+tank.y, 3);
   EXPECT_EQ(tank.movesLeft, 3) << "6 - 2 spent - 1";
   EXPECT_EQ(tank.moved, 1);
   EXPECT_EQ(tank.moveSpent, 2);
@@ -55,7 +55,7 @@ TEST_F(Movement, PointsLeftAfterAPartialAndAFullMove) {
   UnitRec& other = Ready(1, 0, kTank, 3, 7);
   ComputeMoveRange(&other);
   MoveUnit(nullptr, &other, 9, 7, kMoveAlongPath, 0);
-  EXPECT_EQ(other.x, 9);
+  EXPECT_EQ(+other.x, 9);
   EXPECT_EQ(other.movesLeft, 0);
   EXPECT_EQ(other.movesWithFuel, 0);
 }
@@ -77,7 +77,7 @@ TEST_F(Movement, FuelFollowsTheStepsUnderTheSupplyRule) {
     ResetUnitMovePoints(&tank);
     ComputeMoveRange(&tank);
     MoveUnit(nullptr, &tank, 3, 4, kMoveAlongPath, 0);
-    ASSERT_EQ(tank.y, 4);
+    ASSERT_EQ(+tank.y, 4);
     const u8 cost = GetMoveCost(1, kClear, c.ground);
     const u8 expected = static_cast<u8>(30 - cost * (c.sun ? 1 : 2) * (c.ground == kGroundFrozen ? 2 : 1));
     EXPECT_EQ(tank.fuel, expected) << "sun " << c.sun << " ground " << c.ground;
@@ -93,7 +93,7 @@ TEST_F(Movement, FirstStepOnlyTerrainClosesOnceMoved) {
   EXPECT_EQ(ReachAt(4, 3), 0) << "entered as the first step, using every point";
   EXPECT_EQ(ReachAt(6, 4), kUnreachable) << "not a first step";
   MoveUnit(nullptr, &foot, 4, 5, kMoveAlongPath, 0);
-  ASSERT_EQ(foot.y, 5);
+  ASSERT_EQ(+foot.y, 5);
   EXPECT_EQ(foot.movesLeft, 1);
   Paint(4, 6, kTerrainFirstStepOnly);
   ComputeMoveRange(&foot);
@@ -104,7 +104,7 @@ TEST_F(Movement, FirstStepOnlyTerrainClosesOnceMoved) {
   Paint(8, 3, kTerrainFirstStepOnly);
   ComputeMoveRange(&second);
   MoveUnit(nullptr, &second, 8, 3, kMoveAlongPath, 0);
-  EXPECT_EQ(second.y, 3);
+  EXPECT_EQ(+second.y, 3);
   EXPECT_EQ(second.movesLeft, 0);
 }
 
@@ -126,7 +126,7 @@ TEST_F(Movement, ZonesOfControlLetAUnitLeaveAndHoldOneThatEnters) {
   EXPECT_EQ(ReachAt(6, 5), 3);
   EXPECT_EQ(ReachAt(7, 5), kUnreachable) << "the flood does not go on from a zone hex";
   MoveUnit(nullptr, &entering, 6, 5, kMoveAlongPath, 0);
-  EXPECT_EQ(entering.x, 6);
+  EXPECT_EQ(+entering.x, 6);
   EXPECT_EQ(entering.movesLeft, 0) << "ending in a zone spends everything";
 }
 
@@ -142,7 +142,7 @@ TEST_F(Movement, AHiddenEnemyAmbushesFromTheHexBeyond) {
   EXPECT_EQ(gPathResult, kPathAmbushed);
   EXPECT_EQ(gAmbushUnit, &enemy);
   EXPECT_EQ(enemy.spotted, 1);
-  EXPECT_EQ(tank.x, 6) << "stopped on the hex before the enemy";
+  EXPECT_EQ(+tank.x, 6) << "stopped on the hex before the enemy";
   EXPECT_EQ(gWorkHexX, 7);
   EXPECT_EQ(gWorkHexY, 5);
   EXPECT_EQ(tank.movesLeft, 0);
@@ -159,7 +159,7 @@ TEST_F(Movement, ADormantOwnerDoesNotAmbush) {
   MoveUnit(nullptr, &tank, 9, 5, kMoveAlongPath, 0);
   EXPECT_EQ(gPathResult, kPathZoneStop);
   EXPECT_EQ(gAmbushUnit, nullptr);
-  EXPECT_EQ(tank.x, 6);
+  EXPECT_EQ(+tank.x, 6);
 }
 
 TEST_F(Movement, AHiddenZoneStopsTheMoveInsideIt) {
@@ -172,7 +172,7 @@ TEST_F(Movement, AHiddenZoneStopsTheMoveInsideIt) {
   ComputeMoveRange(&tank);
   MoveUnit(nullptr, &tank, 9, 5, kMoveAlongPath, 0);
   EXPECT_EQ(gPathResult, kPathZoneStop);
-  EXPECT_EQ(tank.x, 7) << "the first hex of the hidden zone";
+  EXPECT_EQ(+tank.x, 7) << "the first hex of the hidden zone";
   EXPECT_EQ(tank.movesLeft, 0);
   EXPECT_EQ(gWorkHexX, 8);
   EXPECT_EQ(gWorkHexY, 5);
@@ -196,7 +196,7 @@ TEST_F(Movement, AMountedUnitDismountsForAHexOnlyItsFeetReach) {
   EXPECT_EQ(layer, 0);
   EXPECT_EQ(gMoveGrid[6][5].layer[1].word & kMoveUnreached, kMoveUnreached) << "the truck cannot pass";
   MoveUnit(nullptr, &unit, 6, 5, kMoveAlongPath, 0);
-  EXPECT_EQ(unit.x, 6);
+  EXPECT_EQ(+unit.x, 6);
   EXPECT_EQ(unit.mode, kModeOwn);
   EXPECT_EQ(unit.movesLeft, 0) << "charged from the foot allowance: 6 - 5 - 1";
 }
@@ -209,7 +209,7 @@ TEST_F(Movement, AMountedUnitStaysMountedWhereBothReach) {
   ComputeMoveRange(&unit);
   MoveUnit(nullptr, &unit, 4, 3, kMoveAlongPath, 0);
   EXPECT_EQ(unit.mode, kModeMounted);
-  EXPECT_EQ(unit.y, 3);
+  EXPECT_EQ(+unit.y, 3);
   EXPECT_EQ(unit.movesLeft, 3) << "truck: 6 - 2 - 1";
 }
 
@@ -267,7 +267,7 @@ TEST_F(Movement, ABridgingUnitCarriesFriendsAcrossTerrain24) {
   EXPECT_EQ(ReachAt(5, 5), kUnreachable) << "an own unit's hex may be passed, not entered";
   EXPECT_EQ(ReachAt(6, 5), 1);
   MoveUnit(nullptr, &foot, 6, 5, kMoveAlongPath, 0);
-  EXPECT_EQ(foot.x, 6);
+  EXPECT_EQ(+foot.x, 6);
   EXPECT_EQ(GetUnitAtHex(5, 5, kLayerGround), &gUnits[1][0]);
 }
 
@@ -318,8 +318,8 @@ TEST_F(Movement, AMoveOnAnotherUnitsGridChangesNothing) {
   const UnitRec before = b;
   EXPECT_FALSE(MoveUnit(nullptr, &b, 4, 4, kMoveAlongPath, 0));
   EXPECT_EQ(gPathResult, kPathBadTarget);
-  EXPECT_EQ(b.x, before.x);
-  EXPECT_EQ(b.y, before.y);
+  EXPECT_EQ(+b.x, +before.x);
+  EXPECT_EQ(+b.y, +before.y);
   EXPECT_EQ(b.moved, 0);
   EXPECT_EQ(b.movesLeft, before.movesLeft);
   EXPECT_EQ(GetUnitAtHex(8, 7, kLayerGround), &b);
@@ -333,19 +333,19 @@ TEST_F(Movement, BadTargetsAndUnitsOffTheMapAreRefused) {
   EXPECT_EQ(BuildPath(11, 3, &tank), kPathBadTarget) << "the last column is never reachable";
   tank.offMap = 1;
   EXPECT_FALSE(MoveUnit(nullptr, &tank, 3, 4, kMoveAlongPath, 0));
-  EXPECT_EQ(tank.y, 3);
+  EXPECT_EQ(+tank.y, 3);
 }
 
 TEST_F(Movement, DirectStepAndLungeUseNoPoints) {
   UnitRec& tank = Ready(0, 0, kTank, 4, 4);
   tank.entrench = 3;
   MoveUnit(nullptr, &tank, 4, 3, kMoveLunge, 0);
-  EXPECT_EQ(tank.y, 4) << "the lunge ends where it started";
+  EXPECT_EQ(+tank.y, 4) << "the lunge ends where it started";
   EXPECT_EQ(tank.entrench, 3);
   EXPECT_EQ(tank.movesLeft, 6);
   EXPECT_EQ(GetUnitAtHex(4, 4, kLayerGround), &tank);
   MoveUnit(nullptr, &tank, 4, 5, kMoveDirectStep, 0);
-  EXPECT_EQ(tank.y, 5);
+  EXPECT_EQ(+tank.y, 5);
   EXPECT_EQ(tank.entrench, 0);
   EXPECT_EQ(tank.movesLeft, 6);
   EXPECT_EQ(tank.moved, 0);
