@@ -11,6 +11,7 @@
 #include "engine/startup.h"
 #include "engine/prefs.h"
 #include "engine/screens.h"
+#include "engine/soundfx.h"
 #include "platform/timers.h"
 #include "platform/window.h"
 #include "screens/gamescreen_state.h"
@@ -90,6 +91,7 @@ void ReleaseButton(i16 mask, ElementCallback ElementRec::*slot) {
   }
   ElementRec* element = HitTest(gMouseX, gMouseY, mask);
   if (element == nullptr || element->*slot == nullptr) return;
+  if (gSoundOn != 0) PlaySoundEffect(kClickSound, kSoundDefault, kSoundDefault);
   (element->*slot)(element);
 }
 

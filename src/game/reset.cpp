@@ -22,7 +22,6 @@
 #include "screens/gamescreen_state.h"
 #include "screens/mapview_state.h"
 #include "screens/purchase_state.h"
-#include "sound/unitsounds.h"
 #include "world/combatstate.h"
 #include "world/endstate.h"
 #include "world/fileflags.h"
@@ -34,6 +33,7 @@
 #include "world/turn_state.h"
 #include "world/turnchange.h"
 #include "world/units.h"
+#include "world/unitsounds.h"
 
 namespace {
 

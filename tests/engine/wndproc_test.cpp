@@ -16,6 +16,7 @@
 #include "engine/pump.h"
 #include "engine/startup.h"
 #include "engine/screens.h"
+#include "engine/soundfx.h"
 #include "engine/prefs.h"
 #include "platform/files.h"
 #include "platform/timers.h"
@@ -233,6 +234,46 @@ TEST_F(WndProcTest, APendingHookTakesTheReleaseInsteadOfAnyElement) {
   EXPECT_EQ(gLeftButtonDown, 0u);
   MainWndProc(WM_RBUTTONUP, 0, At(10, 10));
   EXPECT_EQ(gCalls, Calls({"u:1"})) << "the hook took one release";
+}
+
+// Sample ids the sound effects were asked for.
+std::vector<i32> gSoundsAsked;
+
+struct ClickCase {
+  const char* name;
+  u8 soundOn;
+  bool pendingHook;
+  u32 message;
+  i32 x;
+  std::vector<i32> sounds;
+};
+
+TEST_F(WndProcTest, AReleaseAnElementTakesClicksWhenSoundIsOn) {
+  const ClickCase cases[] = {
+      {"left, sound on", 1, false, WM_LBUTTONUP, 10, {kClickSound}},
+      {"right, sound on", 1, false, WM_RBUTTONUP, 10, {kClickSound}},
+      {"sound off", 0, false, WM_LBUTTONUP, 10, {}},
+      {"a pending hook takes it", 1, true, WM_LBUTTONUP, 10, {}},
+      {"no element takes a right release there", 1, false, WM_RBUTTONUP, 150, {}},
+      {"nothing under the pointer", 1, false, WM_LBUTTONUP, 400, {}},
+  };
+  gSoundEffectTestHook = [](i32 id, i32 volume, i32 pan) {
+    EXPECT_EQ(volume, kSoundDefault);
+    EXPECT_EQ(pan, kSoundDefault);
+    gSoundsAsked.push_back(id);
+  };
+  const u8 soundOn = gSoundOn;
+  for (const ClickCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    gSoundsAsked.clear();
+    gSoundOn = c.soundOn;
+    if (c.pendingHook) gPendingClickHook = [] { gPendingClickHook = nullptr; };
+    Mouse(WM_MOUSEMOVE, c.x, 10);
+    MainWndProc(c.message, 0, At(c.x, 10));
+    EXPECT_EQ(gSoundsAsked, c.sounds);
+  }
+  gSoundOn = soundOn;
+  gSoundEffectTestHook = nullptr;
 }
 
 TEST_F(WndProcTest, KeysReachTheElementWithTheHotKey) {

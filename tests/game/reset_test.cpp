@@ -23,7 +23,7 @@
 #include "screens/gamescreen_state.h"
 #include "screens/mapview_state.h"
 #include "screens/purchase_state.h"
-#include "sound/unitsounds.h"
+#include "world/unitsounds.h"
 #include "world/combatstate.h"
 #include "world/endstate.h"
 #include "world/fileflags.h"
