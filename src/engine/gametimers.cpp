@@ -1,5 +1,7 @@
 #include "engine/gametimers.h"
 
+#include <initializer_list>
+
 #include "engine/debuglog.h"
 #include "engine/graph.h"
 #include "engine/screens.h"
@@ -175,6 +177,15 @@ u32 StartResendTimer(u32* /*user*/, u32 delayMs) {
     return 1;
   }
   return StartOneShotTimer(&gNetResendTimerId, delayMs, ResendTick);
+}
+
+void KillCombatTimers() {
+  gOverlayPanelShown = 0;
+  for (u32* id : {&gCombatTimerId, &gPanelTimerId, &gQuickMessageTimerId}) {
+    if (*id == 0) continue;
+    timeKillEvent(*id);
+    *id = 0;
+  }
 }
 
 void NetWaitTick(u32 /*id*/) {

@@ -53,6 +53,9 @@ u32 StartQuickMessageTimer(u32* user, u32 delayMs);
 // One-shot, refused like the periodic ones while it runs.
 u32 StartResendTimer(u32* user, u32 delayMs);
 
+// Closes the combat panel and stops its timers (the pump, the panel's and the quick message's).
+void KillCombatTimers();
+
 // The ticks.
 void NetWaitTick(u32 id);
 // One globe picture per tick while the scenario pick shows; stops itself on the target picture.

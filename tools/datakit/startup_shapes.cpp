@@ -297,7 +297,6 @@ constexpr PanelFileRec kPanelFiles[] = {
     {"plcemnt.shp", 40, 30, "", 8},
     {"audio.shp", 360, 280, "Audio", 12},
     {"carrier.shp", 360, 260, "Carrier deck", 32},
-    {"cmbtrslt.shp", 300, 120, "Combat", 8},
     {"ctrlbar.shp", 80, 200, "Orders", 8},
     {"deploy.shp", kScreenW, kScreenH, "Deploy", 24},
     {"gotounit.shp", 600, 420, "Go to unit", 32},
