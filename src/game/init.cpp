@@ -29,6 +29,7 @@
 #include "platform/files.h"
 #include "platform/timers.h"
 #include "platform/window.h"
+#include "screens/combatview.h"
 #include "screens/gamescr.h"
 #include "screens/mapgeom.h"
 #include "screens/deploy_state.h"
@@ -184,6 +185,7 @@ void InitVars() {
 void InitScreens() {
   DefineMainMenuScreen();
   DefineMainGameScreen();
+  InstallCombatView();
   DefineDlgOutScreen();
   DefineDlgInScreen();
   DefineDisbandScreen();

@@ -15,6 +15,7 @@
 #include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/screens.h"
+#include "engine/soundfx.h"
 #include "engine/texts.h"
 #include "engine/tools.h"
 #include "engine/vlxsys.h"
@@ -80,6 +81,8 @@ constexpr i32 kRiderY = 200, kFilmY = 250, kCornerEndX = 660;
 constexpr i32 kRiderIconFrame = 140, kFilmFrameA = 11, kFilmFrameB = 12;
 constexpr i32 kFilmSpeedUpAt = 50, kFilmTopSpeedAt = 250;
 constexpr u32 kCornerFrameMs = 10;
+constexpr i32 kCornerSound = 1031;
+constexpr i32 kCornerSoundVolume = 100;
 constexpr i32 kCornerTrailColumns = 4;
 i32 gCornerLeftCount = 0;
 i32 gCornerRightCount = 0;
@@ -235,6 +238,7 @@ struct SavedStripRec {
 void PlayCornerAnimation() {
   u8* film = LoadDataFile("film.shp", nullptr, 0, __LINE__, kModule);
   if (film == nullptr) return;
+  PlaySoundEffect(kCornerSound, kCornerSoundVolume, kSoundDefault);
   const i32 filmFrame = GetRandom(2) == 1 ? kFilmFrameA : kFilmFrameB;
   SavedStripRec rider, cart;
   i32 x2 = 0;
