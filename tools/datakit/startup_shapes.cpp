@@ -19,10 +19,7 @@ namespace {
 
 constexpr i32 kScreenW = 640;
 constexpr i32 kScreenH = 480;
-constexpr u32 kUnitIconCount = 40;  // two icons per class; the demo equipment uses them all
 constexpr u32 kNationCount = 31;
-constexpr u32 kStackingFrames = 88;
-constexpr u32 kDigitFrames = 20;     // frame = strength - 1
 constexpr u32 kMenuButtonCount = 33;
 constexpr u32 kMenuButtonFrames = 4;  // an animated button's frames; the last one shows "on"
 
@@ -54,17 +51,19 @@ std::vector<u8> PanelFile(i32 w, i32 h, const std::string& title, u32 frames, i3
 
 // What the screens draw of buttons.shp: 31 up and 30 pressed for standard buttons, 45/44 Yes,
 // 55/54 No, 17 and 68..70 the hot-text panels, 36..42 and 58/60 the scroll arrows, 67 the
-// submerged mark, 71 the no-action mark, 0..4 the owner markers.
+// submerged mark, 71 the no-action mark, 62..66 the owner markers.
 std::vector<u8> ButtonShapes() {
   std::vector<Frame> out;
   for (u32 i = 0; i < 72; ++i) out.push_back(At(ButtonOf(24, 16, std::to_string(i), ButtonState::Up)));
   const u8 markers[] = {pal::SideColour(pal::kSideAxis, 3), pal::SideColour(pal::kSideAllied, 3),
                         pal::SideColour(pal::kSideRed, 3), pal::SideColour(pal::kSideGreen, 3),
                         pal::SideColour(pal::kSideNeutral, 3)};
+  // Owner markers sit at the frame of the player's colour (62..66).
+  constexpr u32 kFirstMarkerFrame = 62;
   for (u32 i = 0; i < 5; ++i) {
     Canvas marker(10, 6, markers[i]);
     marker.Rect(0, 0, 10, 6, pal::kBlack);
-    out[i] = At(marker);
+    out[kFirstMarkerFrame + i] = At(marker);
   }
   auto hotPanel = [] {
     Canvas panel(200, 12, pal::kSteel + 4);
@@ -81,52 +80,14 @@ std::vector<u8> ButtonShapes() {
   out[54] = At(ButtonOf(39, 29, "No", ButtonState::Pressed));
   for (u32 i : {36u, 37u, 40u, 41u, 58u, 59u}) out[i] = At(ButtonOf(18, 14, "^", ButtonState::Up));
   for (u32 i : {38u, 39u, 42u, 43u, 60u, 61u}) out[i] = At(ButtonOf(18, 14, "v", ButtonState::Up));
+  // The map's marks stand inside the hex, clear of the digits, dots and stacking markers.
   Canvas submerged(12, 6, pal::kSea + 4);
-  out[67] = At(submerged);
+  submerged.Rect(0, 0, 12, 6, pal::kBlack);
+  out[67] = At(submerged, -24, -20);
   Canvas done(8, 8);
   done.Line(0, 0, 7, 7, pal::kRed);
   done.Line(7, 0, 0, 7, pal::kRed);
-  out[71] = At(done);
-  return WriteShapeFile(out);
-}
-
-// ---- unit icons ----
-
-// A unit silhouette of its class, facing right, in a side's colours (variant 0 axis, 1 allied).
-Canvas UnitIcon(u32 unitClass, u32 variant) {
-  constexpr i32 kW = 44, kH = 30;
-  Canvas c(kW, kH);
-  const u8 body = variant == 0 ? pal::SideColour(pal::kSideAxis, 3) : pal::SideColour(pal::kSideAllied, 3);
-  const u8 dark = variant == 0 ? pal::SideColour(pal::kSideAxis, 1) : pal::SideColour(pal::kSideAllied, 1);
-  if (unitClass <= 8) {  // land: hull, wheels or tracks, gun
-    c.FillRect(6, 12, 32, 10, body);
-    c.FillRect(4, 22, 36, 4, dark);
-    if (unitClass == 0 || unitClass == 8) {
-      c.FillRect(10, 4, 6, 18, body);
-      c.FillRect(24, 4, 6, 18, body);
-    }
-    if (unitClass != 0 && unitClass != 8) c.FillRect(14, 6, 14, 6, body);
-    if (unitClass >= 3 && unitClass <= 6) c.Line(28, 8, 42, 2 + static_cast<i32>(unitClass), dark);
-    if (unitClass == 7) c.FillRect(4, 4, 36, 8, dark);
-  } else if (unitClass <= 14 || unitClass == 19) {  // ships
-    const Point hull[] = {{2, 16}, {42, 16}, {36, 24}, {8, 24}};
-    c.FillPolygon(hull, body);
-    c.FillRect(16, 10, 10 + static_cast<i32>(unitClass % 5) * 2, 6, dark);
-    if (unitClass == 11) c.FillRect(4, 13, 36, 3, dark);
-    if (unitClass == 14) c.EraseRect(0, 0, kW, 14);
-  } else {  // aircraft
-    c.FillRect(6, 13, 32, 4, body);
-    c.FillRect(18, 4, 6, 22, body);
-    c.FillRect(6, 10, 4, 10, dark);
-    if (unitClass >= 16) c.FillRect(26, 11, 6, 8, dark);
-  }
-  c.Rect(0, 0, kW, kH, variant == 0 ? pal::kBlack : pal::kDarkGrey);
-  return c;
-}
-
-std::vector<u8> UnitIconShapes() {
-  std::vector<Frame> out;
-  for (u32 frame = 0; frame < kUnitIconCount; ++frame) out.push_back(At(UnitIcon(frame / 2, frame % 2)));
+  out[71] = At(done, -42, -26);
   return WriteShapeFile(out);
 }
 
@@ -164,51 +125,12 @@ std::vector<u8> FlagShapes(i32 w, i32 h) {
 
 // ---- digits, markers, strategic squares ----
 
-std::vector<u8> StrengthDigits(u8 face, u8 ink) {
-  std::vector<Frame> out;
-  for (u32 strength = 1; strength <= kDigitFrames; ++strength) {
-    const std::string text = std::to_string(strength);
-    Canvas c(TextWidth(text) + 4, 10, face);
-    c.Text(2, 0, text, ink);
-    out.push_back(At(c));
-  }
-  return WriteShapeFile(out);
-}
-
-std::vector<u8> StackingShapes() {
-  std::vector<Frame> out;
-  for (u32 frame = 0; frame < kStackingFrames; ++frame) {
-    const u8 colour = pal::SideColour(static_cast<u8>(frame % pal::kSideGroups), static_cast<u8>(1 + frame / 22));
-    Canvas c(10, 6, colour);
-    c.Rect(0, 0, 10, 6, pal::kBlack);
-    out.push_back(At(c));
-  }
-  return WriteShapeFile(out);
-}
-
 std::vector<u8> StrategicSquares(bool dim) {
   std::vector<Frame> out;
   for (u32 frame = 0; frame < 10; ++frame) {
     const u8 shade = static_cast<u8>(dim ? 1 : 4);
     Canvas c(6, 6, pal::SideColour(static_cast<u8>(frame % pal::kSideGroups), shade));
     if (frame < 4) c.Rect(0, 0, 6, 6, pal::kGolds + 8);
-    out.push_back(At(c));
-  }
-  return WriteShapeFile(out);
-}
-
-std::vector<u8> HexSideShapes() {
-  std::vector<Frame> out;
-  for (u32 frame = 0; frame < 18; ++frame) {
-    Canvas c(60, 50);
-    const Point hex[] = {{15, 0}, {44, 0}, {59, 24}, {44, 49}, {15, 49}, {0, 24}};
-    const u8 colour = frame == 1 ? pal::kGolds + 8 : frame == 10 ? pal::kNight + 2 : pal::kGreys + 6;
-    if (frame == 10) {
-      for (i32 y = 0; y < 50; y += 2)
-        for (i32 x = (y / 2) % 2; x < 60; x += 2) c.Plot(x, y, colour);
-    } else {
-      c.Polygon(hex, colour);
-    }
     out.push_back(At(c));
   }
   return WriteShapeFile(out);
@@ -249,18 +171,6 @@ std::vector<u8> MouseShapes() {
 
 // ---- the command centre ----
 
-std::vector<u8> BorderShapes(char light, char stage, char side) {
-  const u8 face = light == 'L' ? pal::kSteel + 8 : pal::kSteel + 3;
-  std::vector<Frame> out;
-  for (i32 i = 0; i < 4; ++i) {
-    Canvas bar(i < 2 ? 64 : kScreenW, i < 2 ? kScreenH : 16, face);
-    bar.Bevel(0, 0, bar.Width(), bar.Height(), true);
-    if (i == 0) bar.TextCentred(0, 4, 64, 12, std::string(1, side) + std::string(1, stage), pal::kText);
-    out.push_back(At(bar));
-  }
-  return WriteShapeFile(out);
-}
-
 std::vector<u8> MenuButtonShapes(char light, char side, u32 number) {
   std::vector<Frame> out;
   const u8 lamp = side == 'J' ? pal::SideColour(pal::kSideAxis, 4) : pal::SideColour(pal::kSideAllied, 4);
@@ -300,9 +210,7 @@ constexpr PanelFileRec kPanelFiles[] = {
     {"ctrlbar.shp", 80, 200, "Orders", 8},
     {"deploy.shp", kScreenW, kScreenH, "Deploy", 24},
     {"gotounit.shp", 600, 420, "Go to unit", 32},
-    {"fuelpump.shp", 60, 60, "", 24},
     {"score.shp", kScreenW, kScreenH, "Score", 48},
-    {"expstars.shp", 10, 10, "", 8},
     {"glossary.shp", kScreenW, kScreenH, "Glossary", 48},
     {"deploy_u.shp", kScreenW, kScreenH, "Deployment", 16},
     {"mltistrt.shp", 420, 300, "Network play", 8},
@@ -310,46 +218,21 @@ constexpr PanelFileRec kPanelFiles[] = {
     {"host.shp", 300, 240, "Host a game", 32},
     {"mltichat.shp", kScreenW, kScreenH, "Game set-up", 48},
     {"exmnunit.shp", 240, 260, "Unit", 4},
-    {"redblue.shp", 8, 8, "", 2},
     {"exptloss.shp", 40, 30, "", 2},
     {"infoscrn.shp", kScreenW, kScreenH, "Information", 8},
 };
 
 void Produce(Kit& kit) {
   constexpr const char* kPurpose = "LoadGraphicResources";
-  kit.Add("uniticon.shp", UnitIconShapes(), Placement::Archive, "LoadGraphicResources: gUnitIconShapes");
-  kit.Add("hexsides.shp", HexSideShapes(), Placement::Archive, kPurpose);
   kit.Add("buttons.shp", ButtonShapes(), Placement::Archive, "LoadGraphicResources: gButtonShapes");
-  kit.Add("flagssm.shp", FlagShapes(24, 16), Placement::Archive, kPurpose);
   kit.Add("flagslg.shp", FlagShapes(30, 21), Placement::Archive, kPurpose);
-  kit.Add("stacking.shp", StackingShapes(), Placement::Archive, kPurpose);
   kit.Add("strticon.shp", StrategicSquares(false), Placement::Archive, kPurpose);
   kit.Add("strtdim.shp", StrategicSquares(true), Placement::Archive, kPurpose);
   kit.Add("mouseshp.shp", MouseShapes(), Placement::Archive, "InitMouseBuffers");
-  struct DigitRec {
-    const char* name;
-    pal::SideGroup group;
-    bool light;
-  };
-  constexpr DigitRec kDigits[] = {
-      {"str_jl.shp", pal::kSideAxis, true},    {"str_jd.shp", pal::kSideAxis, false},
-      {"str_ul.shp", pal::kSideAllied, true},  {"str_ud.shp", pal::kSideAllied, false},
-      {"str_nl.shp", pal::kSideRed, true},     {"str_nd.shp", pal::kSideRed, false},
-      {"str_jl2.shp", pal::kSideAxis, true},   {"str_jd2.shp", pal::kSideAxis, false},
-      {"str_ul2.shp", pal::kSideAllied, true}, {"str_ud2.shp", pal::kSideAllied, false},
-  };
-  for (const DigitRec& d : kDigits) {
-    const u8 face = pal::SideColour(d.group, d.light ? 4 : 1);
-    kit.Add(d.name, StrengthDigits(face, d.light ? pal::kBlack : pal::kText), Placement::Archive, kPurpose);
-  }
   for (const PanelFileRec& file : kPanelFiles)
     kit.Add(file.name, PanelFile(file.w, file.h, file.title, file.frames), Placement::Archive, kPurpose);
   for (char light : {'L', 'D'}) {
     for (char side : {'J', 'U'}) {
-      for (char stage : {'C', 'B', 'W'}) {
-        const std::string name = std::string("BORD_") + light + stage + side + ".shp";
-        kit.Add(name, BorderShapes(light, stage, side), Placement::Archive, "LoadCommandCenterShapes");
-      }
       for (u32 i = 1; i <= kMenuButtonCount; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "btn_%c%c%02u.shp", light, side, i);
