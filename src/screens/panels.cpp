@@ -55,7 +55,7 @@ constexpr u32 kFuelText = 78, kAmmoText = 96, kEntrenchText = 216;
 constexpr u32 kLandPlaneText = 282, kCarrierPlaneText = 283;
 constexpr u32 kPrestigeText = 51, kTurnText = 126, kVictoryText = 287;
 constexpr u32 kAirTransportText = 222, kSeaTransportText = 223;
-constexpr u32 kUnitTextSize = 128;
+constexpr u32 kUnitTextSize = 128;  // the status line's own lines
 
 constexpr i32 kChatUpButtonFrame = 36, kChatDownButtonFrame = 38;
 constexpr i32 kChatButtonX = 315, kChatUpY = 5, kChatDownY = 41;
@@ -110,26 +110,15 @@ const char* ClassName(u8 unitClass) {
 }
 
 void DrawUnitPanelLines(const UnitRec* unit, const UnitPanelLayoutRec& layout, u8 colour) {
-  const EquipRec* equip = GetCurEquip(unit);
-  if (equip == nullptr) return;
+  if (GetCurEquip(unit) == nullptr) return;
   DrawShape(&gScreenView, gButtonShapes, GetPlayerColor(unit->owner), layout.markerX, layout.markerY, __LINE__, kModule);
-  char line[kUnitTextSize];
-  std::snprintf(line, sizeof line, "%-10s", unit->name);
-  ShowLine(line, layout.textX, kLineHeight, 2 * kLineHeight, colour);
-  DrawExperienceStarsColumn(unit, layout.starsX, layout.starsY);
-  ShowLine(ClassName(equip->unitClass), layout.textX, 2 * kLineHeight, 3 * kLineHeight, colour);
-  line[0] = '\0';
-  if (equip->medium != kMediumNoFuel) Append(line, sizeof line, "%s %d ", Text(kFuelText), unit->fuel);
-  Append(line, sizeof line, "%s %d", Text(kAmmoText), unit->ammo);
-  ShowLine(line, layout.textX, 3 * kLineHeight, 4 * kLineHeight, colour);
-  if (IsPlaneYN(unit)) {
-    CopyText(line, Text(equip->transportable == 0 ? kLandPlaneText : kCarrierPlaneText));
-  } else if (IsShipYN(unit)) {
-    std::snprintf(line, sizeof line, "%-10s", equip->name != nullptr ? equip->name : "");
-  } else {
-    std::snprintf(line, sizeof line, "%s %d", Text(kEntrenchText), unit->entrench);
+  char lines[kUnitPanelLines][kUnitPanelLineSize];
+  FormUnitPanelLines(unit, lines);
+  for (u32 n = 0; n < kUnitPanelLines; ++n) {
+    const i32 top = kLineHeight * static_cast<i32>(n + 1);
+    ShowLine(lines[n], layout.textX, top, top + kLineHeight, colour);
   }
-  ShowLine(line, layout.textX, 4 * kLineHeight, 5 * kLineHeight, colour);
+  DrawExperienceStarsColumn(unit, layout.starsX, layout.starsY);
 }
 
 void DrawStarsAlong(const UnitRec* unit, i32 x, i32 y, bool column) {
@@ -179,6 +168,23 @@ void UpdateFuelGauge(const UnitRec* unit) {
 }
 
 }  // namespace
+
+void FormUnitPanelLines(const UnitRec* unit, char lines[kUnitPanelLines][kUnitPanelLineSize]) {
+  for (u32 n = 0; n < kUnitPanelLines; ++n) lines[n][0] = '\0';
+  const EquipRec* equip = GetCurEquip(unit);
+  if (equip == nullptr) return;
+  std::snprintf(lines[0], kUnitPanelLineSize, "%-10s", unit->name);
+  CopyText(lines[1], kUnitPanelLineSize, ClassName(equip->unitClass));
+  if (equip->medium != kMediumNoFuel) Append(lines[2], kUnitPanelLineSize, "%s %d ", Text(kFuelText), unit->fuel);
+  Append(lines[2], kUnitPanelLineSize, "%s %d", Text(kAmmoText), unit->ammo);
+  if (IsPlaneYN(unit)) {
+    CopyText(lines[3], kUnitPanelLineSize, Text(equip->transportable == 0 ? kLandPlaneText : kCarrierPlaneText));
+  } else if (IsShipYN(unit)) {
+    std::snprintf(lines[3], kUnitPanelLineSize, "%-10s", equip->name != nullptr ? equip->name : "");
+  } else {
+    std::snprintf(lines[3], kUnitPanelLineSize, "%s %d", Text(kEntrenchText), unit->entrench);
+  }
+}
 
 u8 FuelGaugeLevel(u32 left, u32 maxFuel) {
   if (maxFuel == 0) return kNoFuelGauge;

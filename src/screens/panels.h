@@ -23,6 +23,12 @@ void DrawExperienceStarsRow(const UnitRec* unit, i32 x, i32 y);
 // full tank, shown without a gauge); 17 when the equipment uses no fuel.
 u8 FuelGaugeLevel(u32 left, u32 maxFuel);
 
+// The four text lines of a unit panel: name, class, fuel and ammunition, and by kind the
+// entrenchment, the aircraft's basing or the ship's type.
+inline constexpr u32 kUnitPanelLines = 4;
+inline constexpr u32 kUnitPanelLineSize = 128;
+void FormUnitPanelLines(const UnitRec* unit, char lines[kUnitPanelLines][kUnitPanelLineSize]);
+
 // The status line's description of a hex: place, victory value, transports, position, nation;
 // cut at the size given.
 void FormHexDescription(u16 col, u16 row, char* out, std::size_t size);

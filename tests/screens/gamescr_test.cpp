@@ -159,8 +159,7 @@ TEST_F(GameScreenTest, TheStatusLineDescribesTheHexUnderThePointer) {
        std::string(gTerrainNames[kTerrainAirfield]) + ", 3 " + air + "  (" + std::to_string(ax) + "," +
            std::to_string(ay) + ") " + nation(*GetHex(ax, ay))},
       {px, py,
-       std::string(GetPlaceName(GetHex(px, py)->name)) + "  " + (GetHex(px, py)->victoryValue != 0 ? "" : "") +
-           "2 " + sea + "  (" + std::to_string(px) + "," + std::to_string(py) + ") " + nation(*GetHex(px, py))},
+       std::string(GetPlaceName(GetHex(px, py)->name)) + "  2 " + sea + "  (" + std::to_string(px) + "," + std::to_string(py) + ") " + nation(*GetHex(px, py))},
   };
   for (const Case& c : cases) {
     if (GetHex(c.x, c.y)->victoryValue != 0 && c.x == px) continue;  // a port that is also a victory hex
@@ -189,6 +188,52 @@ TEST_F(GameScreenTest, TheNightByteOfTheTurnNamesNightWhateverItsValue) {
   gGameTurn = 200;  // past the turn table: day
   FormWeatherReport(report, sizeof report);
   EXPECT_EQ(std::string(report).substr(0, std::strlen(gDayNightText[0])), gDayNightText[0]);
+}
+
+}  // namespace
+
+namespace {
+
+u32 gCornerClock = 20000;
+u32 CornerClock() { return gCornerClock++; }
+
+// Enters queued for the message boxes a call shows; the number of them it took.
+template <typename F>
+u32 BoxesShownBy(F call) {
+  constexpr u32 kSpare = 3;
+  MSG msg;
+  while (PeekMessage(&msg) && GetMessage(&msg)) DispatchMessage(&msg);
+  for (u32 i = 0; i < kSpare; ++i) PostMessage(WM_CHAR, '\r', 0);
+  call();
+  u32 left = 0;
+  while (PeekMessage(&msg) && GetMessage(&msg)) ++left;
+  return kSpare - left;
+}
+
+TEST_F(GameScreenTest, TheHiddenCornerPlaysItsFilmAfterTwoLeftAndTwoRightClicks) {
+  ElementRec* corner = &gMainGameScreen[45];
+  ASSERT_EQ(corner->id, 51);
+  SetTimerClock(CornerClock);
+  std::vector<u8> before(gScreenBitmap.pixels, gScreenBitmap.pixels + 640 * 480);
+  struct Case {
+    const char* clicks;  // l left release, r right release
+    u32 boxes;
+  };
+  for (const Case& c : {Case{"llrr", 1}, Case{"lrr", 0}, Case{"lllrr", 0}, Case{"lrllrr", 1}, Case{"llrlrr", 0}}) {
+    CornerRightClick(corner);  // any state of the counts is cleared by a stray right click...
+    CornerRightClick(corner);
+    CornerLeftClick(corner);   // ...and a fresh start: left, then a right that resets
+    CornerRightClick(corner);
+    const u32 shown = BoxesShownBy([&] {
+      for (const char* k = c.clicks; *k != '\0'; ++k) (*k == 'l' ? CornerLeftClick : CornerRightClick)(corner);
+    });
+    EXPECT_EQ(shown, c.boxes) << c.clicks;
+  }
+  SetTimerClock(nullptr);
+  for (i32 y : {200, 230, 259, 250, 300}) {
+    EXPECT_EQ(std::memcmp(before.data() + y * 640, gScreenBitmap.pixels + y * 640, 640), 0)
+        << "what the film passed over is put back, row " << y;
+  }
 }
 
 }  // namespace
