@@ -3,6 +3,7 @@
 #include "screens/mapview_state.h"
 
 bool StepHex(u8 dir, u16* col, u16* row) {
+  if (dir == kDirSameHex) return true;
   i32 c = *col;
   i32 r = *row;
   bool ok = true;

@@ -14,10 +14,12 @@ inline constexpr u8 kDirSouthWest = 5;
 inline constexpr u8 kDirWest = 6;
 inline constexpr u8 kDirNorthWest = 7;
 inline constexpr u8 kDirCount = 8;
+inline constexpr u8 kDirSameHex = 8;  // the hex itself: a fighter over its ship's own hex
 
 // True for the six directions that name a hex neighbour.
 constexpr bool IsNeighbourDirYN(u8 dir) { return ((dir + 2) & 3) != 0; }
 
 // Moves (col, row) one step in direction dir on gShownMap. False when the step leaves the map;
-// the coordinates are written back in any case.
+// the coordinates are written back in any case. kDirSameHex stays and answers true; any other
+// direction past 7 answers false.
 bool StepHex(u8 dir, u16* col, u16* row);

@@ -17,6 +17,7 @@
 #include "frontend/globe_state.h"
 #include "platform/files.h"
 #include "screens/deploy_state.h"
+#include "world/scenario_state.h"
 #include "screens/gamescreen_state.h"
 #include "screens/mapview_state.h"
 #include "screens/purchase_state.h"
@@ -158,6 +159,12 @@ bool ParsePlaceNameText(const u8* data, std::size_t size, bool keepEmptyLines, P
   return true;
 }
 
+bool IsHexOwnerAndNationOkYN(i8 owner, u8 nation) {
+  const bool ownerOk = owner == kNeutralOwner || owner == kTrueNeutralOwner ||
+                       (owner >= 0 && static_cast<u32>(owner) < kPlayerCount);
+  return ownerOk && (nation < kNationCount || nation == kNoNation);
+}
+
 bool CheckMapData(const MapData& map, u32 nameCount, bool namesRead) {
   if (map.mapType >= kMapTypes) {
     DebugPrint("Bad map type %d.\n", map.mapType);
@@ -174,6 +181,10 @@ bool CheckMapData(const MapData& map, u32 nameCount, bool namesRead) {
     }
     if (!IsKnownTileSet(hex.tileSet)) {
       DebugPrint("Hex %u,%u: bad tile set %d.\n", x, y, hex.tileSet);
+      return false;
+    }
+    if (!IsHexOwnerAndNationOkYN(hex.owner, hex.nation)) {
+      DebugPrint("Hex %u,%u: bad owner %d or nation %d.\n", x, y, hex.owner, hex.nation);
       return false;
     }
     if (hex.name != kNoPlaceName && hex.name >= nameLimit) {

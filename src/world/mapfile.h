@@ -52,7 +52,12 @@ bool ParseMapFile(const u8* data, std::size_t size, MapData* out);
 // 100 names.
 bool ParsePlaceNameText(const u8* data, std::size_t size, bool keepEmptyLines, PlaceNameTable* out);
 
-// Checks the hexes against the map's limits: terrain, tile set, map type and place-name index.
+// A hex's owner (a player 0..5, neutral or true neutral) and nation (0..30 or none) are ones the
+// rules can index with.
+bool IsHexOwnerAndNationOkYN(i8 owner, u8 nation);
+
+// Checks the hexes against the map's limits: terrain, tile set, map type, place-name index,
+// owner and nation.
 // With namesRead false (no names file), a name index is only checked against the table's room.
 bool CheckMapData(const MapData& map, u32 nameCount, bool namesRead);
 

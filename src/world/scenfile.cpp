@@ -81,12 +81,35 @@ void ForceTerminated(char* text, std::size_t size) {
   if (std::memchr(text, 0, size) == nullptr) text[size - 1] = '\0';
 }
 
+}  // namespace
+
+bool CheckUnit(UnitRec& u, u32 slot, u32 player, u16 mapWidth, u16 mapHeight) {
+  ForceTerminated(u.name, sizeof u.name);
+  if (u.equip >= gEquipCount) return DebugPrint("Unit %u/%u: bad equipment %d.\n", slot, player, u.equip), false;
+  if (u.mountEquip != kNoEquip && u.mountEquip >= gEquipCount) {
+    return DebugPrint("Unit %u/%u: bad organic transport %d.\n", slot, player, u.mountEquip), false;
+  }
+  if (u.mode >= kModeCount) return DebugPrint("Unit %u/%u: bad mode %d.\n", slot, player, u.mode), false;
+  if (u.nation >= kNationCount) return DebugPrint("Unit %u/%u: bad nation %d.\n", slot, player, u.nation), false;
+  if (u.offMap == 0 && u.containerSlot == kNoSlot && (u.x >= mapWidth || u.y >= mapHeight)) {
+    return DebugPrint("Unit %u/%u: on the map at %d,%d.\n", slot, player, u.x, u.y), false;
+  }
+  bool linksOk = IsLinkOkYN(u.containerSlot, u.containerOwner) && IsLinkOkYN(u.capOfSlot, u.capOfOwner);
+  for (u32 i = 0; i < kCarriedCount; ++i) linksOk = linksOk && IsLinkOkYN(u.carriedSlot[i], u.carriedOwner[i]);
+  for (u32 i = 0; i < kCapCount; ++i) linksOk = linksOk && IsLinkOkYN(u.capSlot[i], u.capOwner[i]);
+  if (!linksOk) return DebugPrint("Unit %u/%u: bad link.\n", slot, player), false;
+  return true;
+}
+
+namespace {
+
 bool CheckScenarioBlock(const ScenarioRec& s) {
   if (s.turns > kMaxTurns) return DebugPrint("Scenario has %d turns.\n", s.turns), false;
   if (s.climate >= kClimateCount) return DebugPrint("Bad climate %d.\n", s.climate), false;
   if (s.month < 1 || s.month > 12) return DebugPrint("Bad month %d.\n", s.month), false;
   if (s.startGround >= kGroundConditions) return DebugPrint("Bad ground %d.\n", s.startGround), false;
   if (s.firstPlayer > 1) return DebugPrint("Bad first player %d.\n", s.firstPlayer), false;
+  if (s.startWeather >= kWeatherCount) return DebugPrint("Bad starting weather %d.\n", s.startWeather), false;
   for (u32 p = 0; p < kPlayerCount; ++p) {
     if (s.nationCount[p] > kMaxNationsPerPlayer) return DebugPrint("Player %u: %d nations.\n", p, s.nationCount[p]), false;
     for (u32 k = 0; k < s.nationCount[p]; ++k) {
@@ -96,24 +119,6 @@ bool CheckScenarioBlock(const ScenarioRec& s) {
       return DebugPrint("Player %u: %d deployment hexes.\n", p, s.deployHexCount[p]), false;
     }
   }
-  return true;
-}
-
-bool CheckUnit(UnitRec& u, u32 slot, u32 player, const MapData& map) {
-  ForceTerminated(u.name, sizeof u.name);
-  if (u.equip >= gEquipCount) return DebugPrint("Unit %u/%u: bad equipment %d.\n", slot, player, u.equip), false;
-  if (u.mountEquip != kNoEquip && u.mountEquip >= gEquipCount) {
-    return DebugPrint("Unit %u/%u: bad organic transport %d.\n", slot, player, u.mountEquip), false;
-  }
-  if (u.mode >= kModeCount) return DebugPrint("Unit %u/%u: bad mode %d.\n", slot, player, u.mode), false;
-  if (u.nation >= kNationCount) return DebugPrint("Unit %u/%u: bad nation %d.\n", slot, player, u.nation), false;
-  if (u.offMap == 0 && u.containerSlot == kNoSlot && (u.x >= map.width || u.y >= map.height)) {
-    return DebugPrint("Unit %u/%u: on the map at %d,%d.\n", slot, player, u.x, u.y), false;
-  }
-  bool linksOk = IsLinkOkYN(u.containerSlot, u.containerOwner) && IsLinkOkYN(u.capOfSlot, u.capOfOwner);
-  for (u32 i = 0; i < kCarriedCount; ++i) linksOk = linksOk && IsLinkOkYN(u.carriedSlot[i], u.carriedOwner[i]);
-  for (u32 i = 0; i < kCapCount; ++i) linksOk = linksOk && IsLinkOkYN(u.capSlot[i], u.capOwner[i]);
-  if (!linksOk) return DebugPrint("Unit %u/%u: bad link.\n", slot, player), false;
   return true;
 }
 
@@ -128,7 +133,7 @@ bool CheckUnits(std::vector<UnitRec>& units, const MapData& map) {
     for (u32 p = 0; p < kPlayerCount; ++p) {
       UnitRec& u = units[slot * kPlayerCount + p];
       if (u.strength == 0) continue;
-      if (!CheckUnit(u, slot, p, map)) return false;
+      if (!CheckUnit(u, slot, p, map.width, map.height)) return false;
       if (IsListedCarrierYN(u, p) && ++carriers[p] > kMaxCarriers) {
         return DebugPrint("Player %u has more than %u carriers.\n", p, kMaxCarriers), false;
       }
@@ -168,6 +173,11 @@ bool CheckGameState(GameStateRec& g, const ScenarioRec& s) {
   if (!IsSingleKnownModeYN(g.gameMode)) return DebugPrint("Bad game mode 0x%x.\n", g.gameMode), false;
   if (g.weather >= kWeatherCount) return DebugPrint("Bad weather %d.\n", g.weather), false;
   if (g.groundCondition >= kGroundConditions) return DebugPrint("Bad ground %u.\n", g.groundCondition), false;
+  if (g.precipKind >= kWeatherCount) return DebugPrint("Bad precipitation %u.\n", g.precipKind), false;
+  if (g.groundWetness > kMaxGroundWetness) return DebugPrint("Bad ground wetness %d.\n", g.groundWetness), false;
+  if (g.winner >= kPlayerCount && g.winner != kWinnerRunning && g.winner != kWinnerNone) {
+    return DebugPrint("Bad winner %d.\n", g.winner), false;
+  }
   if (g.victoryHexCount > kSpecialHexListLimit || g.airfieldCount > kSpecialHexListLimit) {
     return DebugPrint("%d victory hexes, %d airfields.\n", g.victoryHexCount, g.airfieldCount), false;
   }

@@ -157,6 +157,10 @@ int SaveScenarioFile(const char* path);
 // the game in memory is then unchanged).
 int LoadScenarioFile(const char* path);
 
+// A unit record of a file or an event against the equipment table and a map of the size given:
+// equipment, transport, mode, nation, position and link slots. The name gets its terminator.
+bool CheckUnit(UnitRec& u, u32 slot, u32 player, u16 mapWidth, u16 mapHeight);
+
 void FillGameState(GameStateRec* state);
 void RestoreGameState(const GameStateRec& state);
 

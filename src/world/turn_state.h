@@ -11,6 +11,7 @@ inline constexpr u8 kWeatherOvercast = 1;   // inside a bad-weather spell, no pr
 inline constexpr u8 kWeatherRain = 2;
 inline constexpr u8 kWeatherSnow = 3;
 inline constexpr u8 kWeatherCount = 4;
+inline constexpr u8 kMaxGroundWetness = 5;
 inline constexpr u32 kGroundDry = 0;
 inline constexpr u32 kGroundMud = 1;
 inline constexpr u32 kGroundFrozen = 2;

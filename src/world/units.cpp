@@ -9,6 +9,7 @@
 #include "engine/tools.h"
 #include "screens/gamescreen_state.h"
 #include "screens/mapview_state.h"
+#include "world/events.h"
 #include "world/hexgrid.h"
 #include "world/iconfacing.h"
 #include "world/scenario_state.h"
@@ -305,7 +306,7 @@ i32 GetCapIndex(const UnitRec* fighter) {
   const UnitRec* ship = GetCapOf(fighter);
   if (ship == nullptr) return -1;
   for (u32 i = 0; i < kCapCount; ++i) {
-    if (ship->capSlot[i] == fighter->slot) return static_cast<i32>(i);
+    if (ship->capSlot[i] == fighter->slot && ship->capOwner[i] == fighter->owner) return static_cast<i32>(i);
   }
   return -1;
 }
@@ -336,6 +337,7 @@ void AddToCap(UnitRec* ship, UnitRec* fighter, u8 direction) {
   fighter->capDirection = direction;
   fighter->capOfSlot = ship->slot;
   fighter->capOfOwner = ship->owner;
+  RecordAddToCap(fighter, ship);
 }
 
 void RemoveFromCap(UnitRec* fighter) {
@@ -348,6 +350,7 @@ void RemoveFromCap(UnitRec* fighter) {
   }
   fighter->capOfRaw = 0;
   fighter->capOfSlot = kNoSlot;
+  RecordDeleteFromCap(fighter);
 }
 
 i32 DrawUnitShape(i32 x, i32 y, ViewportRec* view, const void* shapes, i32 frame, bool facing) {

@@ -86,6 +86,8 @@ TEST_F(SmallMap, StepHexTable) {
       // Column 7 is the last and odd: the column fails, the row still moves up.
       {1, 7, 3, 7, 2, false}, {7, 0, 2, 0, 2, false}, {6, 3, 2, 2, 2, true}, {5, 3, 2, 2, 3, true},
       {7, 2, 2, 1, 1, true}, {5, 2, 2, 1, 2, true},
+      // The hex itself, also at a corner of the map; past it nothing is a direction.
+      {8, 0, 0, 0, 0, true}, {8, 7, 5, 7, 5, true}, {8, 3, 2, 3, 2, true}, {9, 3, 2, 3, 2, false},
   };
   gShownMap.height = 6;
   for (const Case& k : cases) {

@@ -1,0 +1,221 @@
+// The dispatcher that applies a game-event record to the live state: a replay file's records
+// and the network opponent's go through here after their check.
+#include <cstring>
+
+#include "engine/debuglog.h"
+#include "engine/dlgout.h"
+#include "engine/texts.h"
+#include "world/events.h"
+#include "world/fog.h"
+#include "world/hexgrid.h"
+#include "world/mapfile.h"
+#include "world/replay.h"
+#include "world/replayflag.h"
+#include "world/turn_state.h"
+
+namespace {
+
+constexpr u32 kMoveModeNormal = 0;
+constexpr u32 kMoveModeAttack = 2;
+
+// Reads the payload of the record in gReplayBuffer from the read position.
+template <typename T>
+T Take() {
+  T value;
+  std::memcpy(&value, gReplayBuffer + gReplayLength, sizeof value);
+  gReplayLength += sizeof value;
+  return value;
+}
+
+UnitRec* TakeUnit() {
+  const UnitRefRec ref = Take<UnitRefRec>();
+  return GetUnit(ref.slot, ref.player);
+}
+
+// The image goes in as the reader takes it: the slot and owner from the reference, a
+// terminated name and no stored pointers.
+void ApplyReplaceUnit(bool rebuildMap) {
+  const UnitRefRec ref = Take<UnitRefRec>();
+  UnitRec* unit = GetUnit(ref.slot, ref.player);
+  *unit = Take<UnitRec>();
+  unit->slot = ref.slot;
+  unit->owner = ref.player;
+  unit->name[kUnitNameSize - 1] = '\0';
+  RebuildUnitPointers(unit);
+  if (rebuildMap) RebuildUnitMap();
+}
+
+void ApplyUpdateUnit() {
+  UnitRec* unit = TakeUnit();
+  unit->equip = Take<u16>();
+  unit->mountEquip = Take<u16>();
+  unit->embarkEquip = Take<u16>();
+  unit->x = Take<u16>();
+  unit->y = Take<u16>();
+  unit->strength = Take<u8>();
+  unit->mode = Take<u8>();
+  unit->experienceLevel = Take<u8>();
+  unit->offMap = Take<u8>();
+  unit->capDirection = Take<u8>();
+  unit->permanentLoss = Take<u8>();
+  unit->submerged = Take<u8>();
+  RebuildUnitPointers(unit);
+  RebuildUnitMap();  // the position may have changed
+}
+
+void ApplyAddToContainer() {
+  UnitRec* carrier = TakeUnit();
+  UnitRec* plane = TakeUnit();
+  const i32 place = FindFreeCarriedPlace(carrier);
+  if (place < 0) return;
+  carrier->carriedRaw[place] = 0;
+  carrier->carriedSlot[place] = plane->slot;
+  carrier->carriedOwner[place] = plane->owner;
+  plane->containerRaw = 0;
+  plane->containerSlot = carrier->slot;
+  plane->containerOwner = carrier->owner;
+  RemoveFromCap(plane);
+  RebuildUnitMap();  // the plane is aboard now, off the map
+}
+
+void ApplyAddToCap() {
+  UnitRec* ship = TakeUnit();
+  UnitRec* fighter = TakeUnit();
+  AddToCap(ship, fighter, Take<u8>());
+}
+
+bool HasCapFightersYN(const UnitRec* unit) {
+  for (u32 i = 0; i < kCapCount; ++i) {
+    if (GetCapUnit(unit, i) != nullptr) return true;
+  }
+  return false;
+}
+
+// The fighters of a group move stand around the ship's hex as the move begins.
+void PlaceCapAroundShip(const UnitRec* ship) {
+  for (u32 i = 0; i < kCapCount; ++i) {
+    UnitRec* fighter = GetCapUnit(ship, i);
+    if (fighter == nullptr) continue;
+    u16 x = ship->x;
+    u16 y = ship->y;
+    if (StepHex(fighter->capDirection, &x, &y)) {
+      fighter->x = x;
+      fighter->y = y;
+    }
+  }
+}
+
+void ApplyMoveUnit() {
+  RebuildUnitMap();
+  UnitRec* unit = TakeUnit();
+  const u8 n = Take<u8>();
+  HexPosRec path[kMaxPathPoints];
+  for (u32 i = 0; i <= n; ++i) path[i] = Take<HexPosRec>();
+  const u8 mode = Take<u8>();
+  if (mode == kMoveModeNormal && HasCapFightersYN(unit)) {
+    PlaceCapAroundShip(unit);
+    unit->x = path[0].x;
+    unit->y = path[0].y;
+  } else if (n != 0) {
+    // An attack move shows the way to the target and ends on the start hex, the last point.
+    const HexPosRec end = mode == kMoveModeAttack ? path[n] : path[0];
+    unit->x = end.x;
+    unit->y = end.y;
+    if (mode != kMoveModeAttack) DebugPrint(" finished replay move setting x,y to (%d,%d)\n", end.x, end.y);
+  }
+  RebuildUnitMap();
+}
+
+void ApplyReplaceHex() {
+  const u16 x = Take<u16>();
+  const u16 y = Take<u16>();
+  HexRec* hex = GetHex(x, y);
+  hex->bombed = Take<u8>();
+  hex->owner = Take<i8>();
+  std::memcpy(hex->captured, gReplayBuffer + gReplayLength, sizeof hex->captured);
+  gReplayLength += sizeof hex->captured;
+  hex->nation = Take<u8>();
+}
+
+void ApplyStartCombatReport() {
+  TakeUnit();
+  const UnitRec* defender = TakeUnit();
+  if (gPlayers[defender->owner].state == kPlayerDormant) gPlayers[defender->owner].state = kPlayerActive;
+}
+
+void ApplyAllHexes() {
+  while (Take<u32>() == kRecReplaceHex) ApplyReplaceHex();
+}
+
+void ApplyAllUnits() {
+  while (Take<u32>() == kRecReplaceUnit) ApplyReplaceUnit(false);
+  DebugPrint("Read Mass Replace Units. ");
+  RebuildUnitMap();
+  DebugPrint("and filled unit map\n");
+}
+
+void ApplyCommonVariables() {
+  DebugPrint("Reading Common Variables\n");
+  const u32 ground = gGroundCondition;
+  const u32 sun = gSunOutYN;
+  gCommonVars = Take<CommonVarsRec>();
+  RestoreCommonVars();
+  RebuildUnitMap();  // a player may have become present or absent
+  // The recompute only shows what the turn state shows; spotting units belongs to the moves.
+  const u8 suspended = gSpottingSuspended;
+  gSpottingSuspended = 1;
+  ComputeFogOfWar(gViewingPlayer);
+  HighlightVisibleHexes(gViewingPlayer);
+  gSpottingSuspended = suspended;
+  if (ground != gGroundCondition || sun != gSunOutYN) LoadMapTileSets();
+}
+
+void ApplyShowText() {
+  const u32 n = Take<u32>();
+  char note[kMaxNoteChars + 1];
+  std::memcpy(note, gReplayBuffer + gReplayLength, n);
+  note[n] = '\0';
+  gReplayLength += n;
+  const char* title = kNoteTitleText < kTempTextCapacity && gTempText[kNoteTitleText] != nullptr ? gTempText[kNoteTitleText] : "";
+  DlgOut(title, 0, note);  // the note is shown as typed, never used as a format
+}
+
+void Dispatch(u32 type) {
+  switch (type) {
+    case kRecEndReplay:
+      CloseReplayFile();
+      DebugPrint("Ending replay.\n");
+      DebugPrint("gReplayFile has a value of %d\n", gReplayFile != nullptr ? 1 : 0);
+      break;
+    case kRecReplaceUnit: ApplyReplaceUnit(true); break;
+    case kRecUpdateUnit: ApplyUpdateUnit(); break;
+    case kRecAddToContainer: ApplyAddToContainer(); break;
+    case kRecAddToCap: ApplyAddToCap(); break;
+    case kRecDeleteFromCap: RemoveFromCap(TakeUnit()); break;
+    case kRecMoveUnit: ApplyMoveUnit(); break;
+    case kRecReplaceHex: ApplyReplaceHex(); break;
+    case kRecStartCombat: ApplyStartCombatReport(); break;
+    case kRecAllHexes: ApplyAllHexes(); break;
+    case kRecAllUnits: ApplyAllUnits(); break;
+    case kRecCommonVars: ApplyCommonVariables(); break;
+    case kRecDrawMap: RebuildUnitMap(); break;
+    case kRecTextMessage: ApplyShowText(); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+bool ApplyReplayRecord(const u8* record, u32 length) {
+  if (!CheckReplayRecord(record, length)) return false;
+  if (record != gReplayBuffer) std::memmove(gReplayBuffer, record, length);
+  u32 type = 0;
+  std::memcpy(&type, gReplayBuffer, sizeof type);
+  gReplayLength = sizeof type;
+  // An applier's own rule calls (RemoveFromCap, ...) must not build records over this one.
+  const u8 playing = gReplayPlaying;
+  gReplayPlaying = 1;
+  Dispatch(type);
+  gReplayPlaying = playing;
+  return true;
+}
