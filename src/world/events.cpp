@@ -24,7 +24,7 @@ void Put(const void* data, u32 n) {
 }
 
 template <typename T>
-void PutValue(const T& value) {
+void PutValue(T value) {
   Put(&value, sizeof value);
 }
 

@@ -87,8 +87,8 @@ TEST_F(EventRecords, EachWriterBuildsItsLayout) {
   std::memcpy(&image, unit[0].data() + 10, sizeof image);
   EXPECT_EQ(unit[0][8], 0);
   EXPECT_EQ(unit[0][9], 2);
-  EXPECT_EQ(image.curEquipRaw, 0u);
-  EXPECT_EQ(image.capRaw[0], 0u);
+  EXPECT_EQ(+image.curEquipRaw, 0u);
+  EXPECT_EQ(+image.capRaw[0], 0u);
   EXPECT_EQ(image.capSlot[0], 3);
   EXPECT_STREQ(image.name, "Unit 2/0");
 
@@ -153,8 +153,8 @@ TEST_F(EventRecords, CommonVariablesRoundTripAndLeaveTheReservedBytes) {
   FillCommonVars();
   const CommonVarsRec filled = gCommonVars;
   EXPECT_EQ(filled.reserved[0], 0xA5) << "reserved bytes are never written";
-  EXPECT_EQ(filled.prestige[2], 64000);
-  EXPECT_EQ(filled.losses[1][15].total, 9);
+  EXPECT_EQ(+filled.prestige[2], 64000);
+  EXPECT_EQ(+filled.losses[1][15].total, 9);
 
   gPlayers[1].state = kPlayerActive;
   gPlayers[0].hadTurn = 0;
@@ -172,7 +172,7 @@ TEST_F(EventRecords, CommonVariablesRoundTripAndLeaveTheReservedBytes) {
   FillCommonVars();
   EXPECT_EQ(std::memcmp(&gCommonVars, &filled, sizeof filled), 0);
   EXPECT_EQ(gPlayers[1].state, kPlayerDormant);
-  EXPECT_EQ(gKillCounts[0][31].total, 2);
+  EXPECT_EQ(+gKillCounts[0][31].total, 2);
 }
 
 TEST_F(EventRecords, AFullUnitTableSplitsAndAppliesBack) {
@@ -256,8 +256,8 @@ TEST_F(EventRecords, MovesEndWhereTheirModeSays) {
     const auto records = CaptureRecords([&] { RecordMoveUnit(&gUnits[4][0], c.mode, 3, path); });
     ASSERT_EQ(records.size(), 1u);
     ASSERT_TRUE(eventfix::Apply(Wire(records[0])));
-    EXPECT_EQ(gUnits[4][0].x, c.endX) << int(c.mode);
-    EXPECT_EQ(gUnits[4][0].y, c.endY) << int(c.mode);
+    EXPECT_EQ(+gUnits[4][0].x, c.endX) << int(c.mode);
+    EXPECT_EQ(+gUnits[4][0].y, c.endY) << int(c.mode);
     EXPECT_EQ(GetUnitAtHex(c.endX, c.endY, kLayerAir), &gUnits[4][0]);
   }
 }
@@ -269,13 +269,13 @@ TEST_F(EventRecords, AGroupMovePlacesTheCapAroundTheShip) {
   const HexPosRec path[] = {{6, 2}, {6, 3}, {6, 4}};
   const auto records = CaptureRecords([&] { RecordMoveUnit(&gUnits[2][0], 0, 2, path); });
   ASSERT_TRUE(eventfix::Apply(Wire(records.at(0))));
-  EXPECT_EQ(gUnits[2][0].x, 6);
-  EXPECT_EQ(gUnits[2][0].y, 2);
+  EXPECT_EQ(+gUnits[2][0].x, 6);
+  EXPECT_EQ(+gUnits[2][0].y, 2);
   // The fighters stand around the start hex until their own records follow.
-  EXPECT_EQ(gUnits[3][0].x, 7);
-  EXPECT_EQ(gUnits[3][0].y, 3);
-  EXPECT_EQ(gUnits[4][0].x, 6);
-  EXPECT_EQ(gUnits[4][0].y, 4);
+  EXPECT_EQ(+gUnits[3][0].x, 7);
+  EXPECT_EQ(+gUnits[3][0].y, 3);
+  EXPECT_EQ(+gUnits[4][0].x, 6);
+  EXPECT_EQ(+gUnits[4][0].y, 4);
 }
 
 TEST_F(EventRecords, LinkRecordsApplyBothEnds) {
