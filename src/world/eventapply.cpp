@@ -12,6 +12,7 @@
 #include "world/replay.h"
 #include "world/replayflag.h"
 #include "world/turn_state.h"
+#include "world/unitrules.h"
 
 namespace {
 
@@ -32,12 +33,38 @@ UnitRec* TakeUnit() {
   return GetUnit(ref.slot, ref.player);
 }
 
+template <u32 N>
+void ClearEntries(u8 (&slots)[N], const u8 (&owners)[N], u8 slot, u8 owner) {
+  for (u32 i = 0; i < N; ++i) {
+    if (slots[i] == slot && owners[i] == owner) slots[i] = kNoSlot;
+  }
+}
+
+// A unit that leaves play leaves the lists it was in, and the planes aboard go off the map
+// with it.
+void CutLinksOf(UnitRec* unit, u8 slot, u8 owner) {
+  if (UnitRec* carrier = GetContainer(unit)) ClearEntries(carrier->carriedSlot, carrier->carriedOwner, slot, owner);
+  if (UnitRec* ship = GetCapOf(unit)) ClearEntries(ship->capSlot, ship->capOwner, slot, owner);
+  for (u32 i = 0; i < kCarriedCount; ++i) {
+    UnitRec* plane = GetCarriedUnit(unit, i);
+    if (plane == nullptr || plane->containerSlot != slot || plane->containerOwner != owner) continue;
+    plane->containerSlot = kNoSlot;
+    plane->offMap = 1;
+  }
+  for (u32 i = 0; i < kCapCount; ++i) {
+    UnitRec* fighter = GetCapUnit(unit, i);
+    if (fighter != nullptr && fighter->capOfSlot == slot && fighter->capOfOwner == owner) fighter->capOfSlot = kNoSlot;
+  }
+}
+
 // The image goes in as the reader takes it: the slot and owner from the reference, a
 // terminated name and no stored pointers.
 void ApplyReplaceUnit(bool rebuildMap) {
   const UnitRefRec ref = Take<UnitRefRec>();
   UnitRec* unit = GetUnit(ref.slot, ref.player);
-  *unit = Take<UnitRec>();
+  const UnitRec image = Take<UnitRec>();
+  if (unit->strength > 0 && image.strength == 0) CutLinksOf(unit, ref.slot, ref.player);
+  *unit = image;
   unit->slot = ref.slot;
   unit->owner = ref.player;
   unit->name[kUnitNameSize - 1] = '\0';
@@ -190,6 +217,7 @@ void Dispatch(u32 type) {
     case kRecReplaceUnit: ApplyReplaceUnit(true); break;
     case kRecUpdateUnit: ApplyUpdateUnit(); break;
     case kRecAddToContainer: ApplyAddToContainer(); break;
+    case kRecDeleteFromContainer: ReleaseFromContainer(TakeUnit()); break;
     case kRecAddToCap: ApplyAddToCap(); break;
     case kRecDeleteFromCap: RemoveFromCap(TakeUnit()); break;
     case kRecMoveUnit: ApplyMoveUnit(); break;

@@ -155,40 +155,40 @@ bool OutgoingLinksAgreeYN(const UnitRec& u, u32 slot, u32 player, Lookup lookup)
 }
 
 // A unit outside the record that was linked both ways with the replaced one must still be
-// listed by the new image, so no link is left pointing one way.
+// listed by the new image, so no link is left pointing one way. An empty image is taken out of
+// its partners' lists when it is applied.
 bool KeepsPartnersYN(const Overlay& overlay, u32 index) {
   const u8 slot = overlay.Slot(index);
   const u8 player = overlay.Player(index);
   const UnitRec& old = gUnits[slot][player];
   const UnitRec& now = overlay.At(index);
-  if (old.strength == 0) return true;
+  if (old.strength == 0 || now.strength == 0) return true;
   auto partner = [&](u8 s, u8 o) -> const UnitRec* {
     if (overlay.Image(s, o) != nullptr || (s == slot && o == player)) return nullptr;
     const UnitRec* t = GetUnit(s, o);
     return IsLiveYN(t) ? t : nullptr;
   };
-  const bool live = now.strength > 0;
   if (const UnitRec* c = partner(old.containerSlot, old.containerOwner)) {
     if (CountEntries(c->carriedSlot, c->carriedOwner, slot, player) != 0 &&
-        (!live || !Names(now.containerSlot, now.containerOwner, old.containerSlot, old.containerOwner))) {
+        !Names(now.containerSlot, now.containerOwner, old.containerSlot, old.containerOwner)) {
       return false;
     }
   }
   if (const UnitRec* s = partner(old.capOfSlot, old.capOfOwner)) {
     if (CountEntries(s->capSlot, s->capOwner, slot, player) != 0 &&
-        (!live || !Names(now.capOfSlot, now.capOfOwner, old.capOfSlot, old.capOfOwner))) {
+        !Names(now.capOfSlot, now.capOfOwner, old.capOfSlot, old.capOfOwner)) {
       return false;
     }
   }
   for (u32 i = 0; i < kCarriedCount; ++i) {
     const UnitRec* p = partner(old.carriedSlot[i], old.carriedOwner[i]);
     if (p == nullptr || !Names(p->containerSlot, p->containerOwner, slot, player)) continue;
-    if (!live || CountEntries(now.carriedSlot, now.carriedOwner, old.carriedSlot[i], old.carriedOwner[i]) == 0) return false;
+    if (CountEntries(now.carriedSlot, now.carriedOwner, old.carriedSlot[i], old.carriedOwner[i]) == 0) return false;
   }
   for (u32 i = 0; i < kCapCount; ++i) {
     const UnitRec* f = partner(old.capSlot[i], old.capOwner[i]);
     if (f == nullptr || !Names(f->capOfSlot, f->capOfOwner, slot, player)) continue;
-    if (!live || CountEntries(now.capSlot, now.capOwner, old.capSlot[i], old.capOwner[i]) == 0) return false;
+    if (CountEntries(now.capSlot, now.capOwner, old.capSlot[i], old.capOwner[i]) == 0) return false;
   }
   return true;
 }

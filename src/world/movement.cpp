@@ -12,6 +12,7 @@
 #include "engine/texts.h"
 #include "screens/mapview_state.h"
 #include "world/counters.h"
+#include "world/events.h"
 #include "world/fog.h"
 #include "world/hexgrid.h"
 #include "world/movecost.h"
@@ -297,6 +298,7 @@ void SettleAmbush(UnitRec* unit) {
   }
   gAmbushUnit = ambusher;
   ambusher->spotted = 1;
+  RecordReplaceUnit(ambusher->slot, ambusher->owner);
 }
 
 // Cuts the path so that entry 0 is the stop hex.
@@ -578,6 +580,7 @@ bool MoveUnit(ElementRec* mapElement, UnitRec* unit, u16 x, u16 y, u8 mode, u8 a
     RemoveFromCap(unit);
     AfterMoveConquest(unit);
   }
+  RecordReplaceUnit(unit->slot, unit->owner);
   LeaveUnitMapCell(unit, startX, startY, layerBefore);
   EnterUnitMapCell(unit);
   return spotted;
@@ -598,7 +601,10 @@ bool ConquerHex(UnitRec* unit, u16 x, u16 y) {
     hex->bombed = 0;
     changed = true;
   }
-  if (unitClass > kLastConqueringClass) return false;
+  if (unitClass > kLastConqueringClass) {
+    RecordReplaceHex(x, y);
+    return false;
+  }
   if (prestige != 0) {
     UndoRec& undo = gUndoTable[kUndoMovedUnit];
     undo.conquered = 1;
@@ -631,6 +637,7 @@ bool ConquerHex(UnitRec* unit, u16 x, u16 y) {
     }
     changed = true;
   }
+  RecordReplaceHex(x, y);
   if (!changed) return false;
   unit->movesLeft = 0;
   unit->movesWithFuel = 0;
@@ -677,6 +684,7 @@ void LandPlaneOnCarrier(UnitRec* plane, UnitRec* carrier) {
     const i32 kept = std::max(plane->strength - loss, std::min<i32>(plane->strength, 1));
     if (kept < plane->strength) {
       plane->strength = static_cast<u8>(kept);
+      RecordUpdateUnit(plane->slot, plane->owner);
       if (!BothSidesComputerYN()) DlgOut(plane->name, kDlgOutCentre, TempText(kLandingText));
     }
   }
@@ -686,6 +694,7 @@ void LandPlaneOnCarrier(UnitRec* plane, UnitRec* carrier) {
   plane->containerRaw = 0;
   plane->containerSlot = carrier->slot;
   plane->containerOwner = carrier->owner;
+  RecordAddToContainer(plane, carrier);
   RemoveFromCap(plane);
   LeaveUnitMapCell(plane, plane->x, plane->y, kLayerAir);
   gRedrawNeeded = 1;

@@ -2,6 +2,7 @@
 
 #include "engine/pump.h"
 #include "world/counters.h"
+#include "world/events.h"
 #include "world/fog.h"
 #include "world/movement.h"
 
@@ -30,6 +31,7 @@ void TakeEntry(UndoRec* e, const UnitRec& u) {
 // Gives the hex back and takes back what its conquest paid and charged.
 void RestoreConquest(UndoRec* e) {
   if (e->hexX >= gMap.width || e->hexY >= gMap.height) return;
+  e->conquered = 0;  // a second undo must not pay the conquest back twice
   HexRec* hex = GetHex(e->hexX, e->hexY);
   *hex = e->hexBefore;
   if (e->prestigeGained != 0) ChangePrestige(e->prestigeGained, e->prestigePlayer, -1);
@@ -37,8 +39,7 @@ void RestoreConquest(UndoRec* e) {
   if (e->lossRemoved != 0 && hex->startOwner >= 0) {
     ChangePointsLost(e->lossRemoved, static_cast<u32>(hex->startOwner), 1);
   }
-  // A second undo must not pay the conquest back twice.
-  e->conquered = 0;
+  RecordReplaceHex(e->hexX, e->hexY);
 }
 
 void RestoreEntry(UnitRec* u, UndoRec* e) {
@@ -56,6 +57,7 @@ void RestoreEntry(UnitRec* u, UndoRec* e) {
   u->mode = e->mode;
   u->cannotMove = e->cannotMove;
   EnterUnitMapCell(u);
+  RecordReplaceUnit(u->slot, u->owner);
   if (e->conquered != 0) RestoreConquest(e);
 }
 
@@ -71,10 +73,14 @@ void SaveUndoSnapshot(const UnitRec* unit) {
 
 void UndoMove(UnitRec* unit) {
   if (unit == nullptr) return;
+  const u16 leftX = unit->x;
+  const u16 leftY = unit->y;
   RestoreEntry(unit, &gUndoTable[kUndoMovedUnit]);
   for (u32 i = 0; i < kCapCount; ++i) {
     if (UnitRec* fighter = GetCapUnit(unit, i)) RestoreEntry(fighter, &gUndoTable[i]);
   }
+  RecordDrawMap(unit->x, unit->y);
+  RecordDrawMap(leftX, leftY);
   ComputeMoveRange(unit);
   HighlightReachableHexes(unit->owner);
   gRedrawNeeded = 1;

@@ -4,8 +4,10 @@
 
 #include "engine/dice.h"
 #include "engine/equip.h"
+#include "net/netplay_state.h"
 #include "screens/mapview_state.h"
 #include "world/counters.h"
+#include "world/events.h"
 #include "world/fog.h"
 #include "world/hexgrid.h"
 #include "world/movecost.h"
@@ -173,11 +175,15 @@ bool CanToggleMountYN(UnitRec* unit) {
 }
 
 void MountUnit(UnitRec* unit) {
-  if (unit != nullptr) unit->mode = kModeMounted;
+  if (unit == nullptr) return;
+  unit->mode = kModeMounted;
+  RecordReplaceUnit(unit->slot, unit->owner);
 }
 
 void DismountUnit(UnitRec* unit) {
-  if (unit != nullptr) unit->mode = kModeOwn;
+  if (unit == nullptr) return;
+  unit->mode = kModeOwn;
+  RecordReplaceUnit(unit->slot, unit->owner);
 }
 
 bool FindDebarkHexes(const UnitRec* unit) {
@@ -228,6 +234,7 @@ void DebarkUnit(UnitRec* unit, u16 x, u16 y) {
   unit->embarkEquip = kNoEquip;
   unit->mode = kModeOwn;
   EnterUnitMapCell(unit);
+  RecordReplaceUnit(unit->slot, unit->owner);
   ConquerHex(unit, x, y);
   SpotAroundUnit(unit, GetUnitSpotRange(unit), x, y, true);
 }
@@ -307,6 +314,8 @@ void ResupplyUnit(UnitRec* unit) {
   unit->fuel = static_cast<u8>(unit->fuel + fuel);
   unit->ammo = static_cast<u8>(unit->ammo + ammo);
   unit->done = 1;
+  // A network turn end sends every unit in one mass record instead.
+  if (gNetTurnEnding == 0) RecordReplaceUnit(unit->slot, unit->owner);
 }
 
 u8 ComputeReplacements(const UnitRec* unit, u32* experience, u32* cost, bool elite) {
@@ -358,6 +367,7 @@ void ApplyReplacements(UnitRec* unit, bool elite) {
   unit->experience = static_cast<u8>(experience % kExperiencePerLevel);
   ResupplyUnit(unit);
   unit->done = 1;
+  RecordReplaceUnit(unit->slot, unit->owner);
 }
 
 void RepairShip(UnitRec* unit) {
@@ -378,6 +388,7 @@ void RepairShip(UnitRec* unit) {
     if (RollDice(1, kRepairDie) > target) break;
     ++unit->strength;
   }
+  if (gNetTurnEnding == 0) RecordReplaceUnit(unit->slot, unit->owner);
 }
 
 bool IsPlaneAtAirBaseYN(const UnitRec* plane, bool byDayCap) {
@@ -477,7 +488,13 @@ bool CanLaunchFromContainerYN(const UnitRec* unit) {
 
 void LaunchFromContainer(UnitRec* unit) {
   if (!CanLaunchFromContainerYN(unit)) return;
+  ReleaseFromContainer(unit);
+  RecordDeleteFromContainer(unit);
+}
+
+void ReleaseFromContainer(UnitRec* unit) {
   UnitRec* container = GetContainer(unit);
+  if (container == nullptr) return;
   const i32 place = GetContainerSlot(unit);
   if (place >= 0) {
     container->carriedRaw[place] = 0;

@@ -80,3 +80,6 @@ bool EstimatePlaneFuel(const UnitRec* plane, u16 x, u16 y, u8* fuelLeft, u8* fue
 // Carriers.
 bool CanLaunchFromContainerYN(const UnitRec* unit);
 void LaunchFromContainer(UnitRec* unit);
+// The plane leaves its carrier for the carrier's hex without the launch rules: a launch the
+// record of a turn holds is taken as it happened.
+void ReleaseFromContainer(UnitRec* unit);

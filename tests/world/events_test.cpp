@@ -424,6 +424,22 @@ TEST_F(EventRecords, AnEmptySlotsImageIsTakenAsItIs) {
   EXPECT_EQ(gUnits[7][1].name[kUnitNameSize - 1], '\0');
 }
 
+TEST_F(EventRecords, AnEmptyImageLeavesItsPartnersLists) {
+  UnitRec sunk = gUnits[0][0];
+  sunk.strength = 0;
+  sunk.offMap = 1;
+  UnitRec shotDown = gUnits[3][0];
+  shotDown.strength = 0;
+  EXPECT_TRUE(eventfix::Apply(Builder{}.Add(u32{kRecReplaceUnit}).Ref(0, 0).Add(sunk).bytes));
+  EXPECT_EQ(GetContainer(&gUnits[1][0]), nullptr);
+  EXPECT_EQ(gUnits[1][0].offMap, 1) << "the plane aboard goes down with its carrier";
+  EXPECT_TRUE(eventfix::Apply(Builder{}.Add(u32{kRecReplaceUnit}).Ref(0, 3).Add(shotDown).bytes));
+  EXPECT_EQ(GetCapUnit(&gUnits[2][0], 0), nullptr);
+  EXPECT_TRUE(UnitLinksAgreeYN());
+  EXPECT_EQ(GetUnitAtHex(4, 4, kLayerAir), nullptr);
+  EXPECT_EQ(GetUnitAtHex(7, 3, kLayerAir), nullptr);
+}
+
 class EventNote : public WorldDialogTest {};
 
 TEST_F(EventNote, ANoteIsShownAsTyped) {
