@@ -10,6 +10,11 @@ constexpr u32 kIncrement = 2531011;
 u32 gRandomState = 1;        // the rules' generator; 1 until seeded
 u32 gPresentationState = 1;  // the presentation generator; 1 until seeded
 
+constexpr u32 kQueueCapacity = 256;
+i32 gQueued[kQueueCapacity];  // results handed out by GetRandom before the generator
+u32 gQueuedCount = 0;
+u32 gQueuedNext = 0;
+
 i32 Step(u32* state) {
   *state = *state * kMultiplier + kIncrement;
   return static_cast<i32>((*state >> 16) & kRandomMax);
@@ -23,8 +28,18 @@ i32 NextRandom() { return Step(&gRandomState); }
 
 i32 GetRandom(i32 n) {
   if (n < 1) return 0;
+  if (gQueuedNext < gQueuedCount) return gQueued[gQueuedNext++] % n;
   return NextRandom() % n;
 }
+
+void QueueRandomForTest(const i32* values, u32 count) {
+  ClearRandomQueueForTest();
+  for (u32 i = 0; i < count && i < kQueueCapacity; ++i) gQueued[gQueuedCount++] = values[i] < 0 ? 0 : values[i];
+}
+
+void ClearRandomQueueForTest() { gQueuedCount = gQueuedNext = 0; }
+
+u32 QueuedRandomCountForTest() { return gQueuedCount - gQueuedNext; }
 
 i32 RollDice(i32 count, i32 sides) {
   i32 sum = 0;

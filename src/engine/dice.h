@@ -24,3 +24,10 @@ i32 RollDice(i32 count, i32 sides);
 // n < 1.
 i32 GetPresentationRandom(i32 n);
 void SeedPresentationRandom(u32 seed);
+
+// Tests: the next results of GetRandom, in order, before the generator is asked again. A queued
+// value is taken modulo the n of the call it answers. Clear drops what is left.
+void QueueRandomForTest(const i32* values, u32 count);
+void ClearRandomQueueForTest();
+// Tests: values still queued.
+u32 QueuedRandomCountForTest();

@@ -218,12 +218,31 @@ constexpr PanelFileRec kPanelFiles[] = {
     {"host.shp", 300, 240, "Host a game", 32},
     {"mltichat.shp", kScreenW, kScreenH, "Game set-up", 48},
     {"exmnunit.shp", 240, 260, "Unit", 4},
-    {"exptloss.shp", 40, 30, "", 2},
     {"infoscrn.shp", kScreenW, kScreenH, "Information", 8},
 };
 
+// The attack-odds pop-up (frame 0): a small plate with a flag box for each side at (11, 12) and
+// (36, 12) and a well for each side's expected loss between 20 and 10 pixels above its bottom.
+std::vector<u8> ExpectedLossShapes() {
+  constexpr i32 kW = 62;
+  constexpr i32 kH = 50;
+  Canvas c(kW, kH, pal::kSteel + 3);
+  c.Bevel(0, 0, kW, kH, true);
+  c.Rect(1, 1, kW - 2, kH - 2, pal::kBlack);
+  for (i32 flagX : {11, 36}) c.Rect(flagX - 1, 11, 16, 14, pal::kBlack);
+  c.FillRect(10, kH - 21, 14, 12, pal::kBlack);
+  c.FillRect(34, kH - 21, 15, 12, pal::kBlack);
+  c.Line(27, 14, 32, 18, pal::kBlack);
+  c.Line(27, 22, 32, 18, pal::kBlack);
+  std::vector<Frame> out;
+  out.push_back(At(c));
+  out.push_back(At(Canvas(40, 30, pal::kSteel + 3)));
+  return WriteShapeFile(out);
+}
+
 void Produce(Kit& kit) {
   constexpr const char* kPurpose = "LoadGraphicResources";
+  kit.Add("exptloss.shp", ExpectedLossShapes(), Placement::Archive, "LoadGraphicResources: gTargetCursor");
   kit.Add("buttons.shp", ButtonShapes(), Placement::Archive, "LoadGraphicResources: gButtonShapes");
   kit.Add("flagslg.shp", FlagShapes(30, 21), Placement::Archive, kPurpose);
   kit.Add("strticon.shp", StrategicSquares(false), Placement::Archive, kPurpose);

@@ -240,10 +240,16 @@ constexpr DemoUnit kMidwayUnits[] = {
     {15, 0, 3, 3, Kind::Plane, false},    {9, 0, 2, 6, Kind::Ship, false},     {11, 0, 4, 6, Kind::Carrier, false},
     {15, 0, 4, 6, Kind::Aboard, false},   {0, 0, 5, 7, Kind::Embarked, false}, {14, 0, 6, 4, Kind::Sub, false},
     {6, 0, 3, 4, Kind::Land, true},
+    // A landing party in the woods of Torv, next to its garrison and its fort; a destroyer on
+    // the enemy submarine.
+    {0, 0, 8, 3, Kind::Land, false},      {9, 0, 7, 7, Kind::Ship, false},
     {0, 1, 8, 2, Kind::Land, false},      {1, 1, 8, 4, Kind::Land, false},     {4, 1, 10, 4, Kind::Land, false},
     {15, 1, 9, 4, Kind::Plane, false},    {16, 1, 10, 2, Kind::Plane, false},  {9, 1, 7, 6, Kind::Ship, false},
     {11, 1, 9, 6, Kind::Carrier, false},  {15, 1, 9, 6, Kind::Aboard, false},  {0, 1, 7, 1, Kind::Embarked, false},
     {14, 1, 8, 7, Kind::Sub, false},      {6, 1, 9, 5, Kind::Land, true},
+    // Esk's woods hold an enemy landing next to the town and in the guns' reach; Torv is
+    // fortified; a bomber flies over Esk's fighters and flak.
+    {0, 1, 3, 1, Kind::Land, false},      {7, 1, 9, 3, Kind::Land, false},     {17, 1, 4, 4, Kind::Plane, false},
 };
 
 constexpr DemoUnit kGuadalcanalUnits[] = {
@@ -253,12 +259,17 @@ constexpr DemoUnit kGuadalcanalUnits[] = {
     {16, 0, 6, 18, Kind::Plane, false},    {9, 0, 12, 6, Kind::Ship, false},     {11, 0, 12, 9, Kind::Carrier, false},
     {15, 0, 12, 9, Kind::Aboard, false},   {16, 0, 12, 9, Kind::Aboard, false},  {14, 0, 13, 12, Kind::Sub, false},
     {10, 0, 12, 14, Kind::Ship, false},    {0, 0, 13, 18, Kind::Embarked, false}, {3, 0, 5, 16, Kind::Land, true},
+    // A landing next to the enemy's fortified town and a destroyer on the enemy submarine.
+    {0, 0, 24, 4, Kind::Land, false},      {9, 0, 16, 13, Kind::Ship, false},
     {0, 1, 23, 3, Kind::Land, false},      {0, 1, 22, 9, Kind::Land, false},     {0, 1, 23, 13, Kind::Land, false},
     {1, 1, 21, 6, Kind::Land, false},      {1, 1, 23, 16, Kind::Land, false},    {4, 1, 22, 11, Kind::Land, false},
     {6, 1, 25, 4, Kind::Land, false},      {15, 1, 21, 4, Kind::Plane, false},   {15, 1, 21, 10, Kind::Plane, false},
     {16, 1, 21, 18, Kind::Plane, false},   {9, 1, 18, 6, Kind::Ship, false},     {11, 1, 17, 10, Kind::Carrier, false},
     {15, 1, 17, 10, Kind::Aboard, false},  {16, 1, 17, 10, Kind::Aboard, false}, {14, 1, 17, 13, Kind::Sub, false},
     {10, 1, 18, 15, Kind::Ship, false},    {0, 1, 17, 20, Kind::Embarked, false}, {3, 1, 24, 18, Kind::Land, true},
+    // A landing next to the enemy's guns, a fort on a town of the east coast and a bomber over the
+    // enemy's fighter field.
+    {0, 1, 9, 8, Kind::Land, false},       {7, 1, 24, 3, Kind::Land, false},     {17, 1, 9, 10, Kind::Plane, false},
 };
 
 const DemoScenario kDemoScenarios[] = {

@@ -1,0 +1,167 @@
+// One attack from start to finish: the side records are set up, the fire is exchanged on the
+// copies, and the units are written back once at the end.
+#include "engine/debuglog.h"
+#include "engine/equip.h"
+#include "engine/gametimers.h"
+#include "engine/pump.h"
+#include "platform/timers.h"
+#include "world/attack.h"
+#include "world/combat.h"
+#include "world/combatstate.h"
+#include "world/turn_state.h"
+
+namespace {
+
+constexpr u32 kPanelWaitMs = 3500;  // longest wait for the result panel to go
+constexpr u8 kOrderDefenderFirst = 1;
+constexpr u8 kOrderTogether = 2;
+
+void HalveShots(CombatSideRec& side) { side.shots = static_cast<u8>(side.shots >> 1); }
+
+// Planes fight worse in overcast weather and at night; two planes meet with the defender halved.
+void CutShotsForWeather() {
+  CombatSideRec& a = gCombatSides[kSideAttacker];
+  CombatSideRec& d = gCombatSides[kSideDefender];
+  const bool aAir = a.category == kCategoryAir;
+  const bool dAir = d.category == kCategoryAir;
+  if (aAir != dAir) {
+    if (gWeatherRuleOn != 0 && gWeather == kWeatherOvercast) {
+      HalveShots(a);
+      HalveShots(d);
+    }
+    if (gSunOutYN == 0) {
+      HalveShots(a);
+      HalveShots(d);
+    }
+  } else if (aAir && dAir) {
+    HalveShots(d);
+  }
+}
+
+void MarkAttackerHasAttacked() {
+  UnitRec& a = gCombatSides[kSideAttacker].unit;
+  a.attacked = 1;
+  if (a.moved != 0) a.done = 1;
+}
+
+// What the attack itself costs both sides before the fire: ammunition and entrenchment.
+void SpendForTheAttack(const UnitRec* attacker, const UnitRec* defender) {
+  CombatSideRec& a = gCombatSides[kSideAttacker];
+  CombatSideRec& d = gCombatSides[kSideDefender];
+  if (IsRepairableShipYN(defender) && IsShipYN(attacker)) d.unit.halveVsNaval = 1;
+  if (IsPlaneYN(attacker)) d.unit.interceptorUsed = 1;
+  MarkAttackerHasAttacked();
+  if (gSupplyRuleOn != 0) {
+    for (CombatSideRec* side : {&a, &d}) {
+      if (side->unit.ammo != 0 && side->attack != 0) --side->unit.ammo;
+    }
+  }
+  const u8 e = d.unit.entrench;
+  if (e != 0) {
+    // Heavy ships knock two levels off, but never the last one.
+    d.unit.entrench = static_cast<u8>(GetUnitClass(attacker) == kClassHeavyShip && e - 1 != 0 ? e - 2 : e - 1);
+  }
+  d.unit.entrenchProgress = 0;
+}
+
+void ExchangeFire(u8 order, u8 preview, u8 keep) {
+  if (order == kOrderDefenderFirst) {
+    FireVolley(kSideDefender, kSideAttacker, preview);
+    ApplyCombatLosses(kSideAttacker, preview, 0);
+    if (!IsSideWipedOutYN(kSideAttacker)) {
+      FireVolley(kSideAttacker, kSideDefender, preview);
+      ApplyCombatLosses(kSideDefender, preview, keep);
+    }
+    return;
+  }
+  // Both fire at once: neither volley sees the other's losses.
+  FireVolley(kSideDefender, kSideAttacker, preview);
+  FireVolley(kSideAttacker, kSideDefender, preview);
+  ApplyCombatLosses(kSideAttacker, preview, 0);
+  ApplyCombatLosses(kSideDefender, preview, keep);
+}
+
+// The fire exchange of an attack on a unit.
+void Fight(const UnitRec* attacker, const UnitRec* defender, u8 surprise, u8 preview, u8 keep) {
+  u8 order = kOrderDefenderFirst;
+  u8 s = surprise;
+  if (s == 0) {
+    order = kOrderTogether;
+    s = RuggedDefenceYN(kSideAttacker, kSideDefender, preview) ? 1 : 0;
+  }
+  ComputeCombatStrengths(kSideAttacker, kSideDefender, s);
+  ApplyAssaultBonus(preview);
+  ResolveInitiative(s, preview, &order);
+  if (preview == 0) SpendForTheAttack(attacker, defender);
+  ExchangeFire(order, preview, keep);
+  if (preview == 0) gRedrawNeeded = 1;
+}
+
+// The result panel stays until it is hidden or its time is up.
+void WaitForResultPanel() {
+  if (gCombatTimerId != 0) {
+    timeKillEvent(gCombatTimerId);
+    gCombatTimerId = 0;
+  }
+  if (gOverlayPanelShown == 0) return;
+  gRedrawNeeded = 1;
+  const u32 start = timeGetTime();
+  while (gOverlayPanelShown != 0 && timeGetTime() - start < kPanelWaitMs && gProgramRunning != 0) PumpForConfirm();
+  gOverlayPanelShown = 0;
+  gQuickMessage[0] = '\0';
+}
+
+void WriteBack(UnitRec* attacker, UnitRec* defender) {
+  *attacker = gCombatSides[kSideAttacker].unit;
+  if (gCombatSides[kSideDefender].category == kCategoryHex) return;
+  *defender = gCombatSides[kSideDefender].unit;
+  defender->moved = 0;
+  defender->done = 0;
+}
+
+}  // namespace
+
+bool ResolveCombat(UnitRec* attacker, UnitRec* defender, u8 surprise, u8 preview) {
+  // The side records are shared scratch: a preview would overwrite those of the combat running.
+  if (preview != 0 && gCombatInProgress != 0) return false;
+  if (!CanAttackYN(attacker, defender, 1, surprise)) return false;
+  if (!SetUpCombatSide(kSideAttacker, attacker)) {
+    DebugPrint("could not init attacker\n");
+    return false;
+  }
+  if (!SetUpCombatSide(kSideDefender, defender)) {
+    DebugPrint("could not init defender \n");
+    return false;
+  }
+  if (preview == 0) gCombatInProgress = 1;
+  MarkPlayersAtWar(attacker, defender, preview);
+  if (preview == 0 && defender->owner < kPlayerCount && gPlayers[defender->owner].state == kPlayerDormant) {
+    gPlayers[defender->owner].state = kPlayerActive;
+  }
+  const bool ownHex = defender == attacker;
+  if (ownHex) gCombatSides[kSideDefender].category = kCategoryHex;
+  const bool navalOnGround = gCombatSides[kSideAttacker].category == kCategoryNaval &&
+                             gCombatSides[kSideDefender].category == kCategoryGround;
+  const bool levelBomber = GetUnitClass(attacker) == kClassLevelBomber;
+  CutShotsForWeather();
+  if (CannotFireYN(kSideAttacker)) {
+    if (preview == 0) {
+      gCombatSides[kSideDefender].unit.halveVsNaval = 1;
+      MarkAttackerHasAttacked();
+      DebugPrint("combat over 1 \n");
+    }
+  } else if (!ownHex) {
+    Fight(attacker, defender, surprise, preview, levelBomber || navalOnGround ? 1 : 0);
+    MarkAttackerHasAttacked();
+  }
+  if (preview != 0) {
+    gPredictedAttackerLoss = static_cast<i16>(attacker->strength - gCombatSides[kSideAttacker].unit.strength);
+    gPredictedDefenderLoss = static_cast<i16>(defender->strength - gCombatSides[kSideDefender].unit.strength);
+    return true;
+  }
+  WriteBack(attacker, defender);
+  WaitForResultPanel();
+  gRedrawNeeded = 1;
+  gCombatInProgress = 0;
+  return true;
+}
