@@ -4,6 +4,7 @@
 #include "world/combat.h"
 #include "world/combatstate.h"
 #include "world/map.h"
+#include "world/movecost.h"
 #include "world/supportfire.h"
 #include "world/turn_state.h"
 
@@ -12,7 +13,7 @@ namespace {
 constexpr u8 kShortNightRange = 3;
 constexpr u8 kNightRange = 2;
 constexpr u8 kInterceptionRange = 2;
-constexpr u8 kClassLastSurfaceNaval = 14;
+constexpr u8 kMoveClassShallow = 7;  // where a plane with special 6 may strike ships
 
 bool IsNight() { return gSunOutYN == 0; }
 
@@ -111,6 +112,13 @@ bool TargetClassAllowsYN(const Fight& f, i32 dist) {
   }
 }
 
+// Rule 8: a plane that strikes ships does so only where movement class 7 may go, at both ends.
+bool NavalStrikeBlockedYN(const Fight& f) {
+  if (!f.tShip || !f.Special(kSpecialNavalStrike)) return false;
+  return !IsEnterableCostYN(GetMoveCost(kMoveClassShallow, GetHexTerrain(f.u->x, f.u->y), gGroundCondition)) ||
+         !IsEnterableCostYN(GetMoveCost(kMoveClassShallow, GetHexTerrain(f.t->x, f.t->y), gGroundCondition));
+}
+
 }  // namespace
 
 bool CanAttackYN(const UnitRec* u, const UnitRec* t, u8 initiating, u8 surprise) {
@@ -132,6 +140,7 @@ bool CanAttackYN(const UnitRec* u, const UnitRec* t, u8 initiating, u8 surprise)
   if (initiating == 0 && f.uc == kClassSubmarine && surprise == 0 && u->submerged != 0) return false;
   if (u->damage == kDamageNoAttack) return false;
   if (u->owner == t->owner) return false;
+  if (NavalStrikeBlockedYN(f)) return false;
   const i32 dist = GetHexDistance(static_cast<i16>(u->x), static_cast<i16>(u->y), static_cast<i16>(t->x),
                                   static_cast<i16>(t->y));
   if (!InRangeYN(f, dist)) return false;

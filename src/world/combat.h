@@ -277,6 +277,12 @@ i32 RetreatOrSurrender(u32 attackerSide, u32 defenderSide);
 // The first free passable hex away from the enemy; false when none.
 bool FindRetreatHex(const UnitRec* unit, const UnitRec* enemy, u16* x, u16* y);
 
+struct ElementRec;
+// The map element combat moves units on (id 1 among the game screen's first elements), or null.
+ElementRec* CombatMapElement();
+// Moves are animated on a human player's turn, and on a computer's when its moves are shown.
+u8 CombatAnimate();
+
 // Takes a unit (a real one or a side's copy) off the map with its planes and cap links.
 void DestroyUnit(UnitRec* unit);
 // Disbanding: counts the unit as lost without a killer, then destroys it.

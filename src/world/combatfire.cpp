@@ -7,6 +7,7 @@
 #include "world/combatstate.h"
 #include "engine/dice.h"
 #include "world/turn_state.h"
+#include "world/unitrules.h"
 
 namespace {
 
@@ -240,6 +241,12 @@ void ApplyCombatLosses(u32 si, u8 preview, u8 keep) {
   if (si >= kCombatSideCount) return;
   CombatSideRec& side = gCombatSides[si];
   UnitRec& u = side.unit;
+  // A mounted defender that takes losses is caught on its trucks and dismounts.
+  if (preview == 0 && si == kSideDefender && u.mode == kModeMounted && side.kills != 0 &&
+      CanSetTransportModeYN(&u, kModeOwn)) {
+    DismountUnit(&u);
+    side.equip = GetCurEquip(&u);
+  }
   i32 suppressed = side.suppressed;
   i32 kills = side.kills;
   i32 permanent = side.permanentKills;

@@ -4,6 +4,7 @@
 #include "engine/equip.h"
 #include "engine/prefs.h"
 #include "world/combat.h"
+#include "world/counters.h"
 #include "world/scenfile.h"
 #include "world/turn_state.h"
 
@@ -115,7 +116,11 @@ void CountUnitLoss(UnitRec* killer, const UnitRec* lost) {
     const UnitRec* plane = GetCarriedUnit(lost, i);
     if (plane != nullptr) CountOneUnit(*plane, lost->owner, killer, &value);
   }
-  (void)value;
+  if (killer != nullptr) {
+    ChangePrestige(value / 10, killer->owner, 1);
+    ChangeScore(value / 10, killer->owner, 1);
+  }
+  ChangePointsLost(value / 2, lost->owner, 1);
 }
 
 void AddExperience(i32 points, UnitRec* unit) {

@@ -8,6 +8,7 @@
 #include "world/combat.h"
 #include "engine/dice.h"
 #include "world/turn_state.h"
+#include "world/unitrules.h"
 
 namespace {
 
@@ -258,8 +259,11 @@ void ResolveInitiative(u8 s, u8 preview, u8* order) {
     }
     if (s != 0) ia = 0;
     const u8 c = InitiativeCap(a, d);
-    a.initiative = static_cast<u16>(std::min(ia, c) + (a.unit.experienceLevel + 1) / 2);
-    d.initiative = static_cast<u16>(std::min(id, c) + (d.unit.experienceLevel + 1) / 2);
+    // Enemies crowding a unit give its opponent the initiative.
+    a.initiative = static_cast<u16>(std::min(ia, c) + (a.unit.experienceLevel + 1) / 2 +
+                                    CountUnitsAround(&d.unit, false, false));
+    d.initiative = static_cast<u16>(std::min(id, c) + (d.unit.experienceLevel + 1) / 2 +
+                                    CountUnitsAround(&a.unit, false, false));
     if (preview == 0) {
       a.initiative = static_cast<u16>(a.initiative + RollDice(1, 3));
       d.initiative = static_cast<u16>(d.initiative + RollDice(1, 3));

@@ -7,8 +7,13 @@
 #include "platform/timers.h"
 #include "world/attack.h"
 #include "world/combat.h"
+#include "screens/gamescreen_state.h"
 #include "world/combatstate.h"
+#include "world/fog.h"
+#include "world/movement.h"
+#include "world/orderflags.h"
 #include "world/turn_state.h"
+#include "world/unitrules.h"
 
 namespace {
 
@@ -94,7 +99,18 @@ void Fight(const UnitRec* attacker, const UnitRec* defender, u8 surprise, u8 pre
   ResolveInitiative(s, preview, &order);
   if (preview == 0) SpendForTheAttack(attacker, defender);
   ExchangeFire(order, preview, keep);
-  if (preview == 0) gRedrawNeeded = 1;
+  if (preview == 0) {
+    RetreatOrSurrender(kSideAttacker, kSideDefender);
+    gRedrawNeeded = 1;
+  }
+}
+
+// A unit that fights hand to hand is shown lunging at its target and keeps its own hex.
+void ShowAttackMove(UnitRec* attacker, const UnitRec* defender) {
+  const CombatSideRec& a = gCombatSides[kSideAttacker];
+  if (IsRangedSideYN(a) || SideClass(a) == kClassFortification) return;
+  if (attacker->x == defender->x && attacker->y == defender->y) return;
+  MoveUnit(CombatMapElement(), attacker, defender->x, defender->y, kMoveLunge, CombatAnimate());
 }
 
 // The result panel stays until it is hidden or its time is up.
@@ -117,6 +133,17 @@ void WriteBack(UnitRec* attacker, UnitRec* defender) {
   *defender = gCombatSides[kSideDefender].unit;
   defender->moved = 0;
   defender->done = 0;
+  // A submarine that can dive after the fight does.
+  if (CanSetSubmergedYN(defender, 1)) defender->submerged = 1;
+}
+
+// The attacker's new reach once the fight is over.
+void RefreshAfterCombat(UnitRec* attacker) {
+  if (IsUnitInPlayYN(attacker)) {
+    ComputeMoveRange(attacker);
+    HighlightReachableHexes(attacker->owner);
+  }
+  UpdateUnitActionFlags(gSelectedUnit);
 }
 
 }  // namespace
@@ -143,6 +170,7 @@ bool ResolveCombat(UnitRec* attacker, UnitRec* defender, u8 surprise, u8 preview
   const bool navalOnGround = gCombatSides[kSideAttacker].category == kCategoryNaval &&
                              gCombatSides[kSideDefender].category == kCategoryGround;
   const bool levelBomber = GetUnitClass(attacker) == kClassLevelBomber;
+  if (preview == 0) ShowAttackMove(attacker, defender);
   CutShotsForWeather();
   if (CannotFireYN(kSideAttacker)) {
     if (preview == 0) {
@@ -161,6 +189,7 @@ bool ResolveCombat(UnitRec* attacker, UnitRec* defender, u8 surprise, u8 preview
   }
   WriteBack(attacker, defender);
   WaitForResultPanel();
+  RefreshAfterCombat(attacker);
   gRedrawNeeded = 1;
   gCombatInProgress = 0;
   return true;

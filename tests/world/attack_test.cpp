@@ -63,6 +63,8 @@ TEST_F(AttackRules, TheFirstRuleThatDecidesWins) {
       {"9 on its own hex", kEqTacBomber, 3, 3, kEqInfantry, 3, 3, 1, 0, none, true},
       {"9 special 6 reaches a ship next to it", kEqTacBomber, 9, 3, kEqDestroyer, 10, 3, 1, 0,
        [](UnitRec&, UnitRec&) { gEquipment[kEqTacBomber].specials[1] = kSpecialNavalStrike; }, true},
+      {"8 but not where class 7 cannot go", kEqTacBomber, 9, 3, kEqDestroyer, 10, 3, 1, 0,
+       [this](UnitRec&, UnitRec&) { gEquipment[kEqTacBomber].specials[1] = kSpecialNavalStrike; Hex(10, 3).terrain = 28; }, false},
       {"9 interception range is 2", kEqFighter, 3, 3, kEqLevelBomber, 5, 3, 1, 0,
        [](UnitRec&, UnitRec&) { gInterceptionYN = 1; }, true},
       {"9 a submerged submarine is reached from next door only", kEqDestroyer, 9, 3, kEqSubmarine, 9, 5, 1, 0,

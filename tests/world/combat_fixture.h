@@ -16,6 +16,7 @@
 #include "world/scenario_state.h"
 #include "world/scenfile.h"
 #include "world/turn_state.h"
+#include "world/hexgrid.h"
 #include "world/units.h"
 #include "screens/gamescreen_state.h"
 #include "screens/mapgeom.h"
@@ -109,7 +110,7 @@ inline void InstallCombatEquipment() {
 }
 
 inline constexpr u8 kTerrainClear = 2;
-inline constexpr u8 kTerrainSea = 28;
+inline constexpr u8 kTerrainSea = 31;  // open ocean
 inline constexpr u8 kTerrainForest = 5;  // close terrain
 
 class CombatTest : public WorldFolderTest {

@@ -36,6 +36,11 @@ TEST_F(LossTest, ACarrierCountsWithItsPlanesAndCreditsTheKillerForEach) {
   EXPECT_EQ(gKillCounts[0][kClassFighter].total, 2);
   EXPECT_EQ(sub.killCount, 3) << "the carrier and the two planes aboard";
   EXPECT_EQ(gLossCounts[1][kClassFighter].scenario, 2) << "the cap fighter is not aboard";
+  // Carrier 10 x 45 and two fighters 10 x 30: 1,050, a tenth to the killer, half lost.
+  EXPECT_EQ(gPrestige[0], 105);
+  EXPECT_EQ(gScore[0], 105u);
+  EXPECT_EQ(gPointsLost[1], 525u);
+  EXPECT_EQ(gPrestige[1], 0);
   CountUnitLoss(nullptr, plane1_);
   EXPECT_EQ(gLossCounts[1][kClassFighter].scenario, 3);
   EXPECT_EQ(gKillCounts[0][kClassFighter].scenario, 2) << "no killer, no kill";

@@ -177,15 +177,16 @@ TEST_F(StrengthTest, InitiativeGivesTheLeaderDefenceAndKeepsTheOrder) {
   u8 order = 2;
   ResolveInitiative(0, 1, &order);
   EXPECT_EQ(order, 2);
-  EXPECT_EQ(gCombatSides[0].initiative, 3);
-  EXPECT_EQ(gCombatSides[1].initiative, 7);
+  // Equipment initiative, half the level, and the enemies around the opponent (one each here).
+  EXPECT_EQ(gCombatSides[0].initiative, 3 + 1);
+  EXPECT_EQ(gCombatSides[1].initiative, 7 + 1);
   EXPECT_EQ(gCombatSides[0].defence, 5) << "6 + 4 > 9 but no lead";
   EXPECT_EQ(gCombatSides[1].defence, 13);
   arrange();
   QueueRolls({3, 1});
   ResolveInitiative(0, 0, &order);
-  EXPECT_EQ(gCombatSides[0].initiative, 6);
-  EXPECT_EQ(gCombatSides[1].initiative, 8);
+  EXPECT_EQ(gCombatSides[0].initiative, 4 + 3);
+  EXPECT_EQ(gCombatSides[1].initiative, 8 + 1);
   EXPECT_EQ(gCombatSides[1].defence, 13);
   arrange();
   gEquipment[kEqInfantry].initiative = 6;
@@ -194,13 +195,13 @@ TEST_F(StrengthTest, InitiativeGivesTheLeaderDefenceAndKeepsTheOrder) {
   arrange();
   Hex(3, 3).terrain = kTerrainCity;  // cap 1 for two ground units
   ResolveInitiative(0, 1, &order);
-  EXPECT_EQ(gCombatSides[0].initiative, 1);
-  EXPECT_EQ(gCombatSides[1].initiative, 1);
+  EXPECT_EQ(gCombatSides[0].initiative, 1 + 1);
+  EXPECT_EQ(gCombatSides[1].initiative, 1 + 1);
   EXPECT_EQ(gCombatSides[0].defence, 6) << "equal in a preview: both + 1";
   EXPECT_EQ(gCombatSides[1].defence, 10);
   arrange();
   ResolveInitiative(1, 1, &order);
-  EXPECT_EQ(gCombatSides[0].initiative, 0) << "the ambushed attacker has none";
+  EXPECT_EQ(gCombatSides[0].initiative, 0 + 1) << "the ambushed attacker has none of its own";
   order = 1;
   arrange();
   ResolveInitiative(0, 1, &order);
