@@ -137,6 +137,8 @@ void OnLeftButtonDownMessage(i32 lParam) {
 }
 
 void OnLeftButtonUpMessage(i32 lParam) {
+  // A release while a combat is being resolved reaches nothing, and the button counts as held.
+  if (gCombatInProgress != 0) return;
   if (TextEntryRefusesMouseYN()) return;
   gLeftButtonDown = 0;
   OnLeftButtonUp(lParam);

@@ -23,6 +23,7 @@
 #include "net/netgame_state.h"
 #include "platform/timers.h"
 #include "platform/window.h"
+#include "screens/attackodds.h"
 #include "screens/carrier_state.h"
 #include "screens/gamescreen_state.h"
 #include "screens/mapdraw.h"
@@ -316,7 +317,7 @@ i32 GameMapDraw(ElementRec* mapElement) {
   DrawWeatherBox();
   DrawStatusPanel(mapElement);
   if (gSelectedUnit == nullptr) gAttackPreviewShown = 0;
-  // The attack-odds pop-up joins with combat.
+  if (gAttackPreviewShown != 0 && gCombatInProgress == 0) DrawAttackOddsPopup(mapElement);
   return 0;
 }
 
@@ -335,8 +336,9 @@ i32 GameMapHover(ElementRec* mapElement) {
   DrawSelectedUnitPanel(mapElement);
   DrawFuelBox();
   gHoverUnit = GetUnitAtHex(x, y, kLayerPreferred);
-  // The attack-odds pop-up over an enemy joins with combat.
+  UpdateAttackPreview(mapElement);
   DrawHoverUnitPanel();
+  HideAttackPreviewOffEnemies();
   return 0;
 }
 
@@ -363,7 +365,12 @@ i32 GameMapLeftClick(ElementRec* mapElement) {
   }
   if (gDebarkMode != 0 || gDeployMode == kDeployModeCapShip) return 0;
   UnitRec* unit = PickUnitAtHex(x, y);
-  if (unit == nullptr || unit->owner != gCurrentPlayer) return 0;  // examining joins with its screen
+  const bool bombOwn = IsBombingOwnHexYN(unit);
+  if (unit != nullptr && (unit->owner != gCurrentPlayer || bombOwn)) {
+    AttackByClick(unit);
+    return 0;  // examining joins with its screen, the move with movement
+  }
+  if (unit == nullptr) return 0;
   if (unit->done != 0) return 0;
   if (gSelectedUnit != nullptr && gSelectedUnit != unit && gSelectedUnit->moved != 0) {
     const bool noMovesLeft = gSupplyRuleOn != 0 ? gSelectedUnit->movesWithFuel == 0 : gSelectedUnit->movesLeft == 0;

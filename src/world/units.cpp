@@ -11,6 +11,7 @@
 #include "screens/mapview_state.h"
 #include "world/events.h"
 #include "world/hexgrid.h"
+#include "world/attack.h"
 #include "world/iconfacing.h"
 #include "world/scenario_state.h"
 #include "world/turn_state.h"
@@ -280,8 +281,12 @@ UnitRec* PickUnitAtHex(u16 x, u16 y) {
   const bool groundOwn = ground->owner == gCurrentPlayer;
   const bool airOwn = air->owner == gCurrentPlayer;
   if (groundOwn != airOwn) return groundOwn ? air : ground;
-  // Between two enemies the attackable one is chosen once attack eligibility exists; until then,
-  // as between two friends, the layer shown decides.
+  // Between two enemies the one the selected unit can attack is meant, when only one can be.
+  if (!groundOwn) {
+    const bool groundTarget = CanAttackYN(gSelectedUnit, ground, 1, 0);
+    const bool airTarget = CanAttackYN(gSelectedUnit, air, 1, 0);
+    if (groundTarget != airTarget) return groundTarget ? ground : air;
+  }
   return gAirLayerShown != 0 ? air : ground;
 }
 

@@ -206,6 +206,19 @@ TEST_F(WndProcTest, ADragRepeatsThePressOnWhateverIsUnderThePointer) {
   EXPECT_EQ(gCalls, Calls({"U:2"})) << "released: no more presses, and the same element is not entered again";
 }
 
+TEST_F(WndProcTest, DuringACombatALeftReleaseDoesNothingAndTheButtonStaysHeld) {
+  Mouse(WM_LBUTTONDOWN, 10, 10);
+  gCalls.clear();
+  gCombatInProgress = 1;
+  MainWndProc(WM_LBUTTONUP, 0, At(10, 10));
+  gCombatInProgress = 0;
+  EXPECT_TRUE(gCalls.empty());
+  EXPECT_EQ(gLeftButtonDown, 1u);
+  MainWndProc(WM_LBUTTONUP, 0, At(10, 10));
+  EXPECT_EQ(gCalls, Calls({"U:1"})) << "after the combat the release is taken again";
+  EXPECT_EQ(gLeftButtonDown, 0u);
+}
+
 TEST_F(WndProcTest, HoverStartsItsRepeatOnEntering) {
   Mouse(WM_MOUSEMOVE, 10, 10);
   EXPECT_EQ(gCalls, Calls({"E:1", "H:1", "M:1"}));

@@ -129,13 +129,13 @@ TEST_F(FireTest, TheLastPointCreditsTheKillerOnceAndLossesStopAtStrength) {
   QueueRolls({20, 20, 20});
   FireVolley(0, 1, 0);
   EXPECT_EQ(gCombatSides[1].kills, 2);
-  EXPECT_EQ(gCombatSides[0].unit.killCount, 1);
+  EXPECT_EQ(u16{gCombatSides[0].unit.killCount}, 1);
   EXPECT_EQ(gKillCounts[0][0].scenario, 1);
   EXPECT_EQ(gLossCounts[1][0].scenario, 1);
   QueueRolls({20, 20, 20});
   FireVolley(0, 1, 0);
   EXPECT_EQ(gCombatSides[1].kills, 2) << "nothing more to lose";
-  EXPECT_EQ(gCombatSides[0].unit.killCount, 1) << "credited once";
+  EXPECT_EQ(u16{gCombatSides[0].unit.killCount}, 1) << "credited once";
   EXPECT_GT(gCombatSides[0].unit.experience, 0);
 }
 

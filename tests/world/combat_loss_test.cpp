@@ -34,7 +34,7 @@ TEST_F(LossTest, ACarrierCountsWithItsPlanesAndCreditsTheKillerForEach) {
   EXPECT_EQ(gLossCounts[1][kClassFighter].scenario, 2);
   EXPECT_EQ(gKillCounts[0][kClassCarrier].scenario, 1);
   EXPECT_EQ(gKillCounts[0][kClassFighter].total, 2);
-  EXPECT_EQ(sub.killCount, 3) << "the carrier and the two planes aboard";
+  EXPECT_EQ(u16{sub.killCount}, 3) << "the carrier and the two planes aboard";
   EXPECT_EQ(gLossCounts[1][kClassFighter].scenario, 2) << "the cap fighter is not aboard";
   // Carrier 10 x 45 and two fighters 10 x 30: 1,050, a tenth to the killer, half lost.
   EXPECT_EQ(gPrestige[0], 105);
@@ -56,7 +56,7 @@ TEST_F(LossTest, AClassAboveThirtyOneIsNotCounted) {
   for (const auto& player : gKillCounts) {
     for (const LossCountRec& c : player) EXPECT_EQ(c.total, 0);
   }
-  EXPECT_EQ(killer.killCount, 1);
+  EXPECT_EQ(u16{killer.killCount}, 1);
 }
 
 TEST_F(LossTest, DestroyingACarrierTakesItsPlanesAndFreesItsCap) {
@@ -68,12 +68,12 @@ TEST_F(LossTest, DestroyingACarrierTakesItsPlanesAndFreesItsCap) {
   EXPECT_EQ(GetUnitAtHex(10, 4, kLayerGround), nullptr);
   EXPECT_EQ(carrier_->strength, 0);
   EXPECT_EQ(carrier_->offMap, 1);
-  EXPECT_EQ(carrier_->x, kDestroyedPos);
+  EXPECT_EQ(u16{carrier_->x}, kDestroyedPos);
   EXPECT_EQ(gCarrierList[2], nullptr);
   for (UnitRec* plane : {plane1_, plane2_}) {
     EXPECT_EQ(plane->strength, 0);
     EXPECT_EQ(plane->offMap, 1);
-    EXPECT_EQ(plane->x, kDestroyedPos);
+    EXPECT_EQ(u16{plane->x}, kDestroyedPos);
     EXPECT_EQ(GetContainer(plane), nullptr);
   }
   for (u32 i = 0; i < kCarriedCount; ++i) EXPECT_EQ(carrier_->carriedSlot[i], kNoSlot);

@@ -77,7 +77,7 @@ TEST_F(ResolveTest, TogetherBothVolleysUseTheValuesFromBeforeEitherLoss) {
   EXPECT_EQ(a.strength, 0) << "wiped out by the defender's volley";
   EXPECT_EQ(a.offMap, 1);
   EXPECT_EQ(d.strength, 7) << "yet its own three shots went off";
-  EXPECT_EQ(d.killCount, 1);
+  EXPECT_EQ(u16{d.killCount}, 1);
   EXPECT_EQ(GetUnitAtHex(3, 3, kLayerGround), nullptr);
 }
 

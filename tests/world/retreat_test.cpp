@@ -34,7 +34,7 @@ TEST_F(RetreatTest, ADefenderOutOfShotsFallsBackAwayFromItsAttacker) {
   EXPECT_EQ(GetUnitAtHex(d.x, d.y, kLayerGround), &d);
   EXPECT_EQ(GetUnitAtHex(4, 4, kLayerGround), nullptr);
   EXPECT_EQ(d.entrench, 0);
-  EXPECT_EQ(a.x, 3) << "the attacker keeps its hex";
+  EXPECT_EQ(u16{a.x}, 3) << "the attacker keeps its hex";
   EXPECT_EQ(GetUnitAtHex(3, 4, kLayerGround), &a);
 }
 
@@ -53,7 +53,7 @@ TEST_F(RetreatTest, WithNoHexToFallBackToTheDefenderIsLost) {
   EXPECT_EQ(d.offMap, 1);
   EXPECT_EQ(GetUnitAtHex(4, 4, kLayerGround), nullptr);
   EXPECT_EQ(gKillCounts[0][kClassInfantry].scenario, 1);
-  EXPECT_EQ(a.killCount, 1);
+  EXPECT_EQ(u16{a.killCount}, 1);
   EXPECT_EQ(gPrestige[0], 10 * 12 / 10);
   EXPECT_EQ(gPointsLost[1], 10 * 12 / 2u);
 }
@@ -79,7 +79,7 @@ TEST_F(RetreatTest, AHoldingDefenderStaysAndLosesOneMore) {
   for (int i = 0; i < 10; ++i) raw.push_back(0);
   QueueRandomForTest(raw.data(), static_cast<u32>(raw.size()));
   ASSERT_TRUE(ResolveCombat(&a, &d, 0, 0));
-  EXPECT_EQ(d.x, 4);
+  EXPECT_EQ(u16{d.x}, 4);
   EXPECT_EQ(d.strength, 9);
   EXPECT_EQ(GetUnitAtHex(4, 4, kLayerGround), &d);
 }
@@ -89,7 +89,7 @@ TEST_F(RetreatTest, OnlyLandAttacksOfTheAssaultClassesForceARetreat) {
   UnitRec& d = Put(0, 1, kEqInfantry, 4, 4);
   d.suppression = 10;
   ASSERT_TRUE(ResolveCombat(&a, &d, 0, 0));
-  EXPECT_EQ(d.x, 4) << "artillery does not drive it off";
+  EXPECT_EQ(u16{d.x}, 4) << "artillery does not drive it off";
   EXPECT_GT(d.strength, 0);
 }
 
