@@ -6,6 +6,7 @@
 #include "engine/debuglog.h"
 #include "engine/dlgin.h"
 #include "engine/dlgout.h"
+#include "engine/gametimers.h"
 #include "engine/graph.h"
 #include "engine/pump.h"
 #include "engine/startup.h"
@@ -137,8 +138,12 @@ void OnLeftButtonDownMessage(i32 lParam) {
 }
 
 void OnLeftButtonUpMessage(i32 lParam) {
-  // A release while a combat is being resolved reaches nothing, and the button counts as held.
-  if (gCombatInProgress != 0) return;
+  // A release while a combat is being resolved reaches nothing, and the button counts as held;
+  // with the result panel up it closes the panel.
+  if (gCombatInProgress != 0) {
+    if (gOverlayPanelShown != 0) KillCombatTimers();
+    return;
+  }
   if (TextEntryRefusesMouseYN()) return;
   gLeftButtonDown = 0;
   OnLeftButtonUp(lParam);

@@ -217,6 +217,16 @@ TEST_F(WndProcTest, DuringACombatALeftReleaseDoesNothingAndTheButtonStaysHeld) {
   MainWndProc(WM_LBUTTONUP, 0, At(10, 10));
   EXPECT_EQ(gCalls, Calls({"U:1"})) << "after the combat the release is taken again";
   EXPECT_EQ(gLeftButtonDown, 0u);
+  // With the result panel up, the release closes it.
+  Mouse(WM_LBUTTONDOWN, 10, 10);
+  gCalls.clear();
+  gCombatInProgress = 1;
+  gOverlayPanelShown = 1;
+  MainWndProc(WM_LBUTTONUP, 0, At(10, 10));
+  gCombatInProgress = 0;
+  EXPECT_EQ(gOverlayPanelShown, 0);
+  EXPECT_TRUE(gCalls.empty());
+  EXPECT_EQ(gLeftButtonDown, 1u);
 }
 
 TEST_F(WndProcTest, HoverStartsItsRepeatOnEntering) {
