@@ -13,6 +13,7 @@
 #include "screens/mapview_state.h"
 #include "world/combatpanel.h"
 #include "world/combatstate.h"
+#include "world/events.h"
 #include "world/iconfacing.h"
 #include "world/scenario_state.h"
 #include "world/units.h"
@@ -143,6 +144,7 @@ void PlayExplosionAt(const UnitRec* unit) {
 }
 
 void PlayMuzzleFireAnim(const UnitRec* unit) {
+  RecordFireAnim(unit);
   if (!AnimationsShownYN() || !IsCombatHexShownYN(unit->x, unit->y)) return;
   i32 px, py;
   RectRec clip;

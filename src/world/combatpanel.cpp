@@ -6,6 +6,7 @@
 #include "engine/pump.h"
 #include "engine/texts.h"
 #include "world/combatstate.h"
+#include "world/events.h"
 #include "world/map.h"
 #include "world/turn_state.h"
 #include "world/units.h"
@@ -69,6 +70,7 @@ void ShowCombatPanel(const UnitRec* attacker, const UnitRec* defender) {
 }
 
 void ShowCombatMessage(u32 n) {
+  RecordCombatMessage(static_cast<u16>(n));
   if (gOverlayPanelShown == 0) return;
   // Without a running timer nothing would clear the message before: do not wait for it.
   while (MessageStillShowingYN()) PumpForConfirm();

@@ -4,7 +4,12 @@
 
 #include "engine/debuglog.h"
 #include "engine/dlgout.h"
+#include "engine/prefs.h"
+#include "engine/soundfx.h"
 #include "engine/texts.h"
+#include "world/combatanim.h"
+#include "world/combatpanel.h"
+#include "world/combatstate.h"
 #include "world/events.h"
 #include "world/fog.h"
 #include "world/hexgrid.h"
@@ -13,6 +18,7 @@
 #include "world/replayflag.h"
 #include "world/turn_state.h"
 #include "world/unitrules.h"
+#include "world/unitsounds.h"
 
 namespace {
 
@@ -170,6 +176,27 @@ void ApplyStartCombatReport() {
   if (gPlayers[defender->owner].state == kPlayerDormant) gPlayers[defender->owner].state = kPlayerActive;
 }
 
+void RedrawUnderPanel() {
+  if (gCombatView.redrawGameScreen != nullptr) gCombatView.redrawGameScreen();
+}
+
+void ApplyCombatMessage() {
+  const u16 n = Take<u16>();
+  if (gOverlayPanelShown == 0) return;
+  ShowCombatMessage(n);
+  RedrawUnderPanel();
+}
+
+void ApplyCombatSound() {
+  const u16 id = Take<u16>();
+  if (CombatSoundsOnYN()) PlaySoundEffect(id, gCombatSoundVolume, kSoundDefault);
+}
+
+void ApplyFireAnim() {
+  const UnitRec* unit = TakeUnit();
+  if (gOverlayPanelShown != 0) PlayMuzzleFireAnim(unit);
+}
+
 void ApplyAllHexes() {
   while (Take<u32>() == kRecReplaceHex) ApplyReplaceHex();
 }
@@ -227,6 +254,9 @@ void Dispatch(u32 type) {
     case kRecAllUnits: ApplyAllUnits(); break;
     case kRecCommonVars: ApplyCommonVariables(); break;
     case kRecDrawMap: RebuildUnitMap(); break;
+    case kRecCombatMessage: ApplyCombatMessage(); break;
+    case kRecCombatSound: ApplyCombatSound(); break;
+    case kRecFireAnim: ApplyFireAnim(); break;
     case kRecTextMessage: ApplyShowText(); break;
     default: break;
   }

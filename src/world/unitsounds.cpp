@@ -3,6 +3,7 @@
 #include "engine/equip.h"
 #include "engine/prefs.h"
 #include "engine/soundfx.h"
+#include "world/events.h"
 
 i16 gFireSoundId = kNoSoundId;  // sample id of the last fire sound
 i16 gHitSoundId = kNoSoundId;   // sample id of the last hit sound
@@ -42,9 +43,9 @@ i16 ChooseSound(const EquipRec* equip, u16 EquipDataRec::*own, u16 ClassSoundsRe
   return static_cast<i16>(GetClassSounds(equip).*byClass);
 }
 
-bool CombatSoundsOnYN() { return gSoundOn != 0 && gCombatSoundsOn != 0; }
-
 }  // namespace
+
+bool CombatSoundsOnYN() { return gSoundOn != 0 && gCombatSoundsOn != 0; }
 
 const ClassSoundsRec& GetClassSounds(const EquipRec* equip) {
   if (equip == nullptr || equip->unitClass >= kClassRows) return kClassSounds[kClassRows];
@@ -53,11 +54,13 @@ const ClassSoundsRec& GetClassSounds(const EquipRec* equip) {
 
 void PlayFireSound(const EquipRec* equip) {
   gFireSoundId = ChooseSound(equip, &EquipDataRec::attackSound, &ClassSoundsRec::fire);
+  RecordCombatSound(static_cast<u16>(gFireSoundId));
   if (CombatSoundsOnYN()) PlaySoundEffect(gFireSoundId, gCombatSoundVolume, kSoundDefault);
 }
 
 void PlayHitSound(const EquipRec* equip) {
   gHitSoundId = ChooseSound(equip, &EquipDataRec::dieSound, &ClassSoundsRec::hit);
+  RecordCombatSound(static_cast<u16>(gHitSoundId));
   if (CombatSoundsOnYN()) PlaySoundEffect(gHitSoundId, gCombatSoundVolume, kSoundDefault);
 }
 

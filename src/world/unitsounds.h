@@ -21,6 +21,9 @@ struct ClassSoundsRec {
 };
 const ClassSoundsRec& GetClassSounds(const EquipRec* equip);
 
+// Both the sound switch and the combat-sound switch are on.
+bool CombatSoundsOnYN();
+
 // Each records its sound for replays and the peer whether or not sound is on, then plays it when
 // the sound and the combat sounds are on.
 void PlayFireSound(const EquipRec* equip);
