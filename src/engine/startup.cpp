@@ -11,7 +11,10 @@
 #include "engine/tools.h"
 #include "engine/vfx.h"
 #include "engine/vlxsys.h"
+#include "engine/prefs.h"
 #include "platform/files.h"
+#include "screens/mapview_state.h"
+#include "screens/menubar_state.h"
 #include "world/turn_state.h"
 
 u32 gStreamBufferSize = kDefaultStreamBufferSize;
@@ -151,6 +154,19 @@ void LoadFont() {
   if (font == nullptr) FatalError("Unable to load the font tfont1.dat.\n");
   SetCurrentFont(font);
   gDefaultFont = font;
+}
+
+void SyncMenuToggles() {
+  gMenuButtons[kMenuAnimations].on = gAnimationsOn;
+  gMenuButtons[kMenuStrategicMap].on = gStrategicMapOn;
+  gMenuButtons[kMenuAirLayer].on = gAirLayerShown;
+  gMenuButtons[kMenuAiMoves].on = gShowAiMovesOn;
+  gMenuButtons[kMenuFogOfWar].on = gFogOfWarOn;
+  gMenuButtons[kMenuHexGrid].on = gHexGridOn;
+  gMenuButtons[kMenuTerrainOnly].on = gShowTerrainOn;
+  gMenuButtons[kMenuSupplyRule].on = gSupplyRuleOn;
+  gMenuButtons[kMenuWeatherRule].on = gWeatherRuleOn;
+  gMenuButtons[kMenuStrength].on = gUnitStrengthShown;
 }
 
 void LoadCommandCenterShapes() {

@@ -79,5 +79,7 @@ void InitTileShpBuffers();
 void InitMouseBuffers();
 void LoadFont();
 void LoadCommandCenterShapes();
+// Copies the ten option switches into their menu buttons' on states.
+void SyncMenuToggles();
 // Gives the command-centre blocks back to the heap; shut-down runs it before the heap goes.
 void FreeCommandCenterShapes();

@@ -16,6 +16,7 @@
 #include "platform/timers.h"
 #include "platform/window.h"
 #include "screens/gamescreen_state.h"
+#include "screens/menubar_state.h"
 #include "world/combatstate.h"
 #include "world/endstate.h"
 #include "world/turn_state.h"
@@ -183,6 +184,18 @@ ElementRec* FindHotKeyElement(u32 code) {
   return nullptr;
 }
 
+// The element a game-screen command key acts on. A key-only unit order (value 22 and up) is
+// handed to the left-column button 22 places before it, which shows that order while a unit is
+// selected, so the button the player sees is the one pressed; without a unit it is dropped.
+ElementRec* CommandKeyTarget(ElementRec* element) {
+  if (gMainGameScreen == nullptr || gCurrentScreen != gMainGameScreen) return element;
+  const u32 index = static_cast<u32>(element - gMainGameScreen);
+  if (index < kFirstCommandEntry || index >= kFirstCommandEntry + kCommandEntryCount) return element;
+  if (element->value < kFirstUnitOrder) return element;
+  if (gUnitButtonsShown == 0) return nullptr;
+  return element - kFirstUnitOrder;
+}
+
 void ZeroStrength(u8 player) {
   for (u32 slot = 0; slot < kUnitSlotCount; ++slot) gUnits[slot][player].strength = 0;
 }
@@ -255,7 +268,10 @@ void DispatchKey(u32 code) {
     gTypedCharReady = 1;
     return;
   }
-  if (ElementRec* element = FindHotKeyElement(code)) element->onKey(element);
+  ElementRec* element = FindHotKeyElement(code);
+  if (element == nullptr) return;
+  ElementRec* target = CommandKeyTarget(element);
+  if (target != nullptr) element->onKey(target);
 }
 
 void OnLeftButtonDown(i32 /*lParam*/) {

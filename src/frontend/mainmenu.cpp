@@ -16,6 +16,8 @@
 #include "engine/vlxsys.h"
 #include "frontend/campaign_state.h"
 #include "frontend/globe_state.h"
+#include "frontend/loadsave.h"
+#include "screens/gamescreen_state.h"
 #include "screens/deploy_state.h"
 #include "sound/music.h"
 #include "world/equipavail.h"
@@ -332,6 +334,9 @@ i32 MainMenuMultiplayerClick(ElementRec* /*element*/) { return 0; }
 // good, since nothing sets it again after the load.
 i32 MainMenuLoadClick(ElementRec* /*element*/) {
   gMusicCommand = kMusicStopAtOnce;
+  OpenLoadSaveScreen("*.sv?", kLoadMode, gMainGameScreen,
+                     gSideBarsOn != 0 ? gMainGameScreenCount : gMainGameScreenCountNoBars, gMainMenuScreen,
+                     gMainMenuScreenCount);
   return 0;
 }
 

@@ -30,7 +30,9 @@
 #include "platform/timers.h"
 #include "platform/window.h"
 #include "screens/combatview.h"
+#include "frontend/loadsave.h"
 #include "screens/gamescr.h"
+#include "screens/menubar.h"
 #include "screens/mapgeom.h"
 #include "screens/deploy_state.h"
 #include "screens/gamescreen_state.h"
@@ -180,12 +182,17 @@ void InitVars() {
   CopyText(gScenarioFileName, gTempText[kDefaultFileNameText]);
   gZoomLevel = kZoomNormal;
   gStrategicTiles = 0;
+  InitMenuButtons();
+  FreeHotTextSaveUnder();
 }
 
 void InitScreens() {
   DefineMainMenuScreen();
   DefineMainGameScreen();
   InstallCombatView();
+  DefineLoadSaveScreen();
+  DefineRightMenuScreen();
+  DefineLeftMenuScreen();
   DefineDlgOutScreen();
   DefineDlgInScreen();
   DefineDisbandScreen();
@@ -196,6 +203,7 @@ void InitScreens() {
 int InitGame(void* instance, int showCommand) {
   gFatalShutdownHook = &ShutDownGame;
   gScreenSwitchHook = &OnScreenSwitch;
+  gSavedGameLoadedHook = &UpdateMenuButtonEnables;
   ReadRegisteredOwner();
   gMusicTheme = kMusicThemeTitle;
   SetProgramFolder();
@@ -258,6 +266,7 @@ int InitGame(void* instance, int showCommand) {
   DebugPrint("before setmousecursor!\n");
   SetMouseCursor(kWaitCursor);
   ReadPrefs();
+  SyncMenuToggles();
 
   DebugPrint("before play smack.\n");
   gDebugLinesShown = 0;

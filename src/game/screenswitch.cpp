@@ -8,8 +8,11 @@
 #include "engine/resources.h"
 #include "engine/screens.h"
 #include "engine/tools.h"
+#include "frontend/loadsave.h"
 #include "frontend/mainmenu.h"
 #include "game/reset.h"
+#include "screens/gamescreen_state.h"
+#include "screens/menubar.h"
 #include "sound/music.h"
 #include "world/turn_state.h"
 
@@ -32,6 +35,10 @@ void EnterMainMenu() {
 }  // namespace
 
 void OnScreenSwitch(ElementRec* leaving, ElementRec* entering) {
+  // A tool tip's saved pixels belong to the screen it was shown on.
+  if (leaving != nullptr && (leaving == gMainGameScreen || leaving == gLeftMenuScreen || leaving == gRightMenuScreen))
+    MenuRemoveHotText(nullptr);
+  if (entering == gLoadSaveScreen) ResetLoadSaveList();
   if (entering == gMainMenuScreen) {
     EnterMainMenu();
   } else if (leaving != nullptr && leaving == gMainMenuScreen) {

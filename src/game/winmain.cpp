@@ -9,6 +9,7 @@
 #include "game/init.h"
 #include "engine/prefs.h"
 #include "engine/screens.h"
+#include "engine/startup.h"
 #include "engine/vfx.h"
 #include "engine/wndproc.h"
 #include "platform/window.h"
@@ -65,6 +66,7 @@ bool RunIdlePass() {
   bool busy = false;
   busy |= RunHoverRepeat();
   if (gRedrawNeeded != 0) {
+    SyncMenuToggles();
     RedrawScreen(gCurrentScreen, gCurrentScreenCount);
     gRedrawNeeded = 0;
     busy = true;

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -183,6 +184,15 @@ bool GameFileExists(const char* winPath) {
   if (winPath == nullptr) return false;
   const std::string path = ResolvePath(winPath);
   return !path.empty() && access(path.c_str(), F_OK) == 0;
+}
+
+bool CreateGameFolder(const char* winPath) {
+  if (winPath == nullptr) return false;
+  const std::string path = ResolvePath(winPath);
+  if (path.empty()) return false;
+  if (mkdir(path.c_str(), 0777) == 0) return true;
+  struct stat info{};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool RemoveGameFile(const char* winPath) {

@@ -53,6 +53,9 @@ bool WriteGameFileAtomic(const char* winPath, const void* data, std::size_t size
 // True when the file exists.
 bool GameFileExists(const char* winPath);
 
+// Makes a folder (its parent must exist); true when it exists afterwards.
+bool CreateGameFolder(const char* winPath);
+
 // Removes a file; false when it did not exist or could not be removed.
 bool RemoveGameFile(const char* winPath);
 

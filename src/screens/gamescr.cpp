@@ -29,6 +29,8 @@
 #include "screens/mapdraw.h"
 #include "screens/mapgeom.h"
 #include "screens/mapview_state.h"
+#include "screens/menubar.h"
+#include "screens/menucmds.h"
 #include "screens/panels.h"
 #include "screens/purchase_state.h"
 #include "screens/deploy_state.h"
@@ -68,8 +70,6 @@ char gMapElementText[kMapTextSize];  // the map element's empty caption buffer
 constexpr u32 kStripUp = 0, kStripDown = 1, kStripLeft = 2, kStripRight = 3;
 constexpr u32 kSideScrollMs = 100, kUpDownScrollMs = 60;
 
-constexpr i32 kNoHoverHex = 255;
-constexpr i32 kNoHoverMouse = 9999;
 constexpr u32 kReplayHotText = 274;
 constexpr u32 kWeatherTitleText = 130, kWeatherLineText = 128;
 constexpr u8 kCursorNormal = 0;
@@ -153,15 +153,12 @@ void DefineCommandEntries(ElementRec* elements, u32 first) {
     const i16 id = static_cast<i16>(kFirstCommandId + k);
     if (k < kCommandsPerColumn) {
       SetBox(e, id, kLeftColumnX, kCommandTop + kCommandPitch * static_cast<i32>(row), w, h);
-      e.textStyle = 0;
     } else if (k < 2 * kCommandsPerColumn) {
       SetBox(e, id, kRightColumnX, kCommandTop + kCommandPitch * static_cast<i32>(row), w + 1, h);
-      e.textStyle = 1;
     } else {
       SetBox(e, id, 0, 0, 0, 0);
-      e.textStyle = 0;
     }
-    e.value = k;
+    SetUpMenuButtonElement(e, k);
   }
 }
 
@@ -262,6 +259,26 @@ void PlayCornerAnimation() {
   DlgOut("Tame the Iron Horse", kDlgOutCentre, "Learn how to ride a motorcycle, today!");
 }
 
+// The tabs open a pop-up menu only while the side bars are hidden.
+void OpenPopUpMenu(ElementRec* menu, u32 count) {
+  if (IsComputerOnTurnYN() || gPurchasedUnit != nullptr) return;
+  UpdateMenuButtonEnables();
+  if (gSideBarsOn == 0 && menu != nullptr) switchToScreen(menu, count);
+}
+
+// A click on the strategic map: the normal map opens centred on the clicked hex.
+void RecentreStrategicMap(ElementRec* mapElement, u16 x, u16 y) {
+  SetStrategicMapMode(0);
+  gViewCenterX = x;
+  gViewCenterY = y;
+  CenterViewOnHex(mapElement);
+  SetStrategicMapMode(1);
+  gStrategicReturnViewX = gShownMap.viewX;
+  gStrategicReturnViewY = gShownMap.viewY;
+  gMap = gShownMap;
+  ToggleStrategicMap();
+}
+
 }  // namespace
 
 void DefineMainGameScreen() {
@@ -347,6 +364,7 @@ void SelectUnitAt(UnitRec* unit, u16 x, u16 y) {
   gSelectedUnit = unit;
   gSelectedUnitHexX = x;
   gSelectedUnitHexY = y;
+  UpdateMenuButtonEnables();
   ShowSelection();
 }
 
@@ -356,9 +374,12 @@ i32 GameMapLeftClick(ElementRec* mapElement) {
   if (IsComputerOnTurnYN()) return 0;
   u16 x = 0, y = 0;
   if (!GetHexUnderMouse(&mapElement->view, &x, &y)) return 0;
-  // Strategic recentring joins with the strategic-map command, placing a bought unit with the
-  // deploy screen, landing with the unit rules and the cap-ship choice with the placement rules.
-  if (gStrategicMapOn != 0) return 0;
+  // Placing a bought unit joins with the deploy screen, landing with the unit rules and the
+  // cap-ship choice with the placement rules.
+  if (gStrategicMapOn != 0) {
+    RecentreStrategicMap(mapElement, x, y);
+    return 0;
+  }
   if (gPurchasedUnit != nullptr) {
     DebugPrint("Deploy new unit.\n");
     return 0;
@@ -383,7 +404,11 @@ i32 GameMapLeftClick(ElementRec* mapElement) {
 
 i32 GameMapRightClick(ElementRec* mapElement) {
   if (IsComputerOnTurnYN()) return 0;
-  if (gStrategicMapOn != 0 || gDeployMode == kDeployModeCapShip) return 0;
+  if (gStrategicMapOn != 0) {
+    ToggleStrategicMap();
+    return 0;
+  }
+  if (gDeployMode == kDeployModeCapShip) return 0;
   if (gPurchasedUnit != nullptr) {
     RefundWaitingPurchase();
     return 0;
@@ -413,6 +438,7 @@ i32 GameMapEdgeScroll(ElementRec* strip) {
   static constexpr u8 kDirs[4] = {kDirNorth, kDirSouth, kDirWest, kDirEast};
   const u32 value = strip->value < 4 ? strip->value : kStripUp;
   const bool sideways = value == kStripLeft || value == kStripRight;
+  MenuRemoveHotText(nullptr);
   gShownMap = gMap;
   bool scrolled = false;
   if (sideways) {
@@ -445,9 +471,15 @@ i32 ToggleSideBars(ElementRec* /*element*/) {
   return 0;
 }
 
-// The pop-up menus themselves join with the menu bar.
-i32 OpenRightPopUpMenu(ElementRec* /*element*/) { return 0; }
-i32 OpenLeftPopUpMenu(ElementRec* /*element*/) { return 0; }
+i32 OpenRightPopUpMenu(ElementRec* /*element*/) {
+  OpenPopUpMenu(gRightMenuScreen, gRightMenuScreenCount);
+  return 0;
+}
+
+i32 OpenLeftPopUpMenu(ElementRec* /*element*/) {
+  OpenPopUpMenu(gLeftMenuScreen, gLeftMenuScreenCount);
+  return 0;
+}
 
 // Scrolling the chat joins with network play, starting the replay with the replay files.
 i32 ChatScrollClick(ElementRec* /*element*/) { return 0; }
@@ -545,6 +577,7 @@ void DeselectUnit() {
   gSelectedUnit = nullptr;
   gFogShown = 1;
   HighlightVisibleHexes(gCurrentPlayer);
+  UpdateMenuButtonEnables();
   SetMouseCursor(kCursorNormal);
   gRedrawNeeded = 1;
 }
@@ -578,7 +611,10 @@ UnitRec* DetermineNextCycled() {
 
 i32 SelectNextUnit() {
   UnitRec* unit = DetermineNextCycled();
-  if (unit == nullptr || unit == gSelectedUnit) return -1;
+  if (unit == nullptr || unit == gSelectedUnit) {
+    UpdateMenuButtonEnables();
+    return -1;
+  }
   if (UnitRec* carrier = GetContainer(unit); carrier != nullptr) {
     // The carrier screen opens on the plane once it is built.
     gCarrierReturnUnit = unit;
@@ -586,12 +622,14 @@ i32 SelectNextUnit() {
     gCarrierSelectedSlot = place < 0 ? kNoCarrierSlot : static_cast<u8>(place);
     gSelectedUnit = carrier;
     ShowSelection();
+    UpdateMenuButtonEnables();
     gCycleUnit = unit;
-    gHotText[0] = '\0';
+    MenuRemoveHotText(nullptr);
     return 0;
   }
   gSelectedUnit = unit;
   gUnitButtonsShown = 1;
   ShowSelection();
+  UpdateMenuButtonEnables();
   return 0;
 }

@@ -9,6 +9,10 @@ struct ElementRec;
 struct UnitRec;
 
 inline constexpr u8 kFuelGaugeLevels = 17;  // the fuel gauge shows 0..17
+inline constexpr u32 kFirstCommandEntry = 12;  // the game screen's command entries 12..44
+inline constexpr u32 kCommandEntryCount = 33;
+inline constexpr i32 kNoHoverHex = 255;     // gHoverHexX/Y: no hex
+inline constexpr i32 kNoHoverMouse = 9999;  // gHoverMouseX/Y: no position
 
 extern u8 gUnitButtonsShown;  // the menu bar shows the selected unit's orders
 extern u32 gMenuBarEnabled;   // the menu bar takes clicks

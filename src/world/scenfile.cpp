@@ -730,6 +730,8 @@ int SaveScenarioFile(const char* path) {
   return 1;
 }
 
+void (*gSavedGameLoadedHook)() = nullptr;
+
 int LoadScenarioFile(const char* path) {
   if (path == nullptr) return 0;
   std::vector<u8> bytes;
@@ -824,7 +826,16 @@ int LoadScenarioFile(const char* path) {
   RebuildUnitMap();
   BuildVictoryHexList();
   BuildAirfieldList();
+  // The old game's selection and hover would name slots of the new one.
   gCycleUnit = nullptr;
+  gSelectedUnit = nullptr;
+  gUnitButtonsShown = 0;
+  gHoverUnit = nullptr;
+  gHoverHexX = kNoHoverHex;
+  gHoverHexY = kNoHoverHex;
+  gHoverMouseX = kNoHoverMouse;
+  gHoverMouseY = kNoHoverMouse;
   if (!flags.saveGame) CreateEmptyReplayFiles();
+  if (flags.saveGame && gSavedGameLoadedHook != nullptr) gSavedGameLoadedHook();
   return 1;
 }

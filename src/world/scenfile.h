@@ -156,6 +156,8 @@ int SaveScenarioFile(const char* path);
 // Loads a scenario or saved game by the two flags; 1 loaded, 0 not found or refused (logged;
 // the game in memory is then unchanged).
 int LoadScenarioFile(const char* path);
+// Run at the end of every successful saved-game load (the menu bar's enables); set at start-up.
+extern void (*gSavedGameLoadedHook)();
 
 // A unit record of a file or an event against the equipment table and a map of the size given:
 // equipment, transport, mode, nation, position and link slots. The name gets its terminator.

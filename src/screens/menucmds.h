@@ -1,0 +1,41 @@
+// The commands of the game screen's menu bar: saving and loading, leaving the game, the option
+// toggles, the view commands and the selected unit's orders.
+#pragma once
+
+#include "engine/types.h"
+
+struct UnitRec;
+
+inline constexpr u32 kQuickSavePathSize = 300;
+
+// Where the strategic map returns to: the view origin and the side-bar setting.
+extern u16 gStrategicReturnViewX;
+extern u16 gStrategicReturnViewY;
+extern u32 gStrategicReturnSideBars;
+
+// Runs command b; true when it left the game screen, so the dispatcher ends at once.
+bool RunMenuCommand(u32 b);
+
+// "%sSAVE\quick.svg" with the install folder.
+void FormQuickSavePath(char* out, std::size_t size);
+
+i32 handlesavegame();
+i32 OpenLoadGameScreen();
+void QuickSave();
+void QuickLoad();
+void ToggleAnimations();
+void SendMessageCommand();
+void ToggleStrategicMap();
+void UnshowTerrain();
+void ReplacementsCommand();
+void EliteReplacementsCommand();
+void RenameCommand();
+void ResupplyCommand();
+void UndoCommand();
+void MountOrDiveCommand(UnitRec* unit);
+void EmbarkOrDebarkCommand();
+void handleDebark();
+void EmbarkSelectedUnit();
+void RepairCommand();
+void CarrierOrCapCommand();
+bool ConfirmDisband(const UnitRec* unit);
