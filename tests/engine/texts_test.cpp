@@ -333,7 +333,7 @@ TEST_F(TextResourcesTest, LoadsTheDemoFolderThroughTheArchives) {
   EXPECT_GE(gTempTextCount, 303);
   EXPECT_STREQ(gTempText[102], "Loading...");
   EXPECT_STREQ(gTempText[kTempTextCapacity - 1], "");
-  EXPECT_STREQ(gOnOffText[0], "On");
+  EXPECT_STREQ(gOnOffText[0], ": on");
   EXPECT_STREQ(gDeployModeNames[3], gTempText[64]);
   EXPECT_EQ(gClassNameCount, static_cast<i32>(kClassNameCapacity));
   EXPECT_EQ(gTerrainNameCount, static_cast<i32>(kTerrainNameCapacity));

@@ -171,12 +171,20 @@ std::vector<u8> MouseShapes() {
 
 // ---- the command centre ----
 
+// The command buttons' words, by button: game commands, view and option commands, unit orders.
+constexpr const char* kMenuButtonWords[kMenuButtonCount] = {
+    "Save",   "Load",  "QSave", "QLoad", "Quit",   "Audio", "Buy",    "Anim",  "Msg",   "Score",  "End",
+    "AI",     "Fog",   "Grid",  "Land",  "Supply", "Wthr",  "Str",    "Next",  "GoTo",  "Strat",  "Air",
+    "Repl",   "Elite", "Upgr",  "Disb",  "Name",   "Fuel",  "Undo",   "Mount", "Embk",  "Repair", "Deck",
+};
+
 std::vector<u8> MenuButtonShapes(char light, char side, u32 number) {
   std::vector<Frame> out;
+  const char* word = kMenuButtonWords[(number - 1) % kMenuButtonCount];
   const u8 lamp = side == 'J' ? pal::SideColour(pal::kSideAxis, 4) : pal::SideColour(pal::kSideAllied, 4);
   for (u32 frame = 0; frame < kMenuButtonFrames; ++frame) {
     Canvas c(54, 30);
-    c.Button(0, 0, 54, 30, std::to_string(number), frame == 0 ? ButtonState::Up : ButtonState::Pressed);
+    c.Button(0, 0, 54, 30, word, frame == 0 ? ButtonState::Up : ButtonState::Pressed);
     if (frame > 0) c.FillRect(4, 4, 4 * static_cast<i32>(frame), 4, light == 'L' ? lamp : pal::kNight + 8);
     out.push_back(At(c));
   }
@@ -197,7 +205,6 @@ constexpr PanelFileRec kPanelFiles[] = {
     {"creatnet.shp", kScreenW, kScreenH, "Create", 18},
     {"waitroom.shp", kScreenW, kScreenH, "Waiting room", 4},
     {"scenchs.shp", kScreenW, kScreenH, "Scenarios", 12},
-    {"loadsave.shp", kScreenW, kScreenH, "Load and save", 32},
     {"flagbag.shp", 160, 120, "Nations", 2},
     {"aibucket.shp", 400, 300, "Prestige", 32},
     {"dayntscn.shp", 400, 300, "Night turns", 4},
