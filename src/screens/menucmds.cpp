@@ -26,6 +26,9 @@
 #include "screens/mapgeom.h"
 #include "screens/mapview_state.h"
 #include "screens/menubar.h"
+#include "net/netgame_state.h"
+#include "world/combat.h"
+#include "world/events.h"
 #include "world/fileflags.h"
 #include "world/fog.h"
 #include "world/map.h"
@@ -137,7 +140,7 @@ bool EmbarkByAir(UnitRec* unit) {
     if (!AskYN(kGiveUpTransportQuestion)) return false;
     DismountUnit(unit);
     unit->mountEquip = kNoEquip;  // given up for good
-    // Recording the changed unit joins with the event records.
+    RecordReplaceUnit(unit->slot, unit->owner);
   }
   unit->embarkEquip = gScenario.airTransportEquip[gCurrentPlayer];
   if (unit->x < kMaxMapSize && unit->y < kMaxMapSize) {
@@ -237,7 +240,7 @@ bool RunMenuCommand(u32 b) {
     case 22: ReplacementsCommand(); break;
     case 23: EliteReplacementsCommand(); break;
     case 24: break;  // upgrading joins with the purchase screen
-    case 25: break;  // disbanding joins with the combat's unit removal
+    case 25: DisbandCommand(); break;
     case 26: RenameCommand(); break;
     case 27: ResupplyCommand(); break;
     case 28: UndoCommand(); break;
@@ -294,7 +297,19 @@ void ToggleAnimations() {
 }
 
 void SendMessageCommand() {
-  // The network chat joins with network play; the hot-seat message with the event records.
+  // The network chat joins with network play. Against the computer the command is disabled.
+  if (gNetworkGame != 0) return;
+  const char* text = static_cast<const char*>(DlgIn("", kDlgInText, nullptr));
+  if (text != nullptr && text[0] != '\0') RecordTextMessage(text);
+}
+
+void DisbandCommand() {
+  UnitRec* unit = gSelectedUnit;
+  if (unit == nullptr || !ConfirmDisband(unit)) return;
+  DestroyUnitAndCheckEnd(unit);
+  // A disbanded unit must not stay selected and take orders from an empty slot.
+  DeselectUnit();
+  gRedrawNeeded = 1;
 }
 
 void ToggleStrategicMap() {
@@ -426,7 +441,7 @@ void EmbarkSelectedUnit() {
   HighlightReachableHexes(unit->owner);
   SaveUndoSnapshot(unit);
   gRedrawNeeded = 1;
-  // Recording the embarked unit joins with the event records.
+  RecordReplaceUnit(unit->slot, unit->owner);
 }
 
 void RepairCommand() {

@@ -31,6 +31,7 @@ void ReplacementsCommand();
 void EliteReplacementsCommand();
 void RenameCommand();
 void ResupplyCommand();
+void DisbandCommand();
 void UndoCommand();
 void MountOrDiveCommand(UnitRec* unit);
 void EmbarkOrDebarkCommand();
