@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/equip.h"
+#include "screens/mapview_state.h"
 #include "world/combat.h"
 #include "world/combatstate.h"
 #include "world/map.h"
@@ -107,6 +108,7 @@ struct Battlefield {
     gMap = MapRec{};
     gMap.width = gMap.height = kMaxMapSize;
     gMap.hexes = hexes.data();
+    gShownMap = gMap;  // the neighbour steps walk the shown map
     for (PlayerRec& p : gPlayers) p = PlayerRec{};
     for (u32 p = 0; p < 2; ++p) {
       gPlayers[p].state = kPlayerActive;
