@@ -8,6 +8,7 @@
 #include "world/equipavail.h"
 #include "world/scenario_state.h"
 #include "world/turn_state.h"
+#include "world/units.h"
 
 namespace {
 
@@ -88,6 +89,50 @@ TEST_F(EquipAvailabilityTest, FirstBuyableTriesEveryNationOfThePlayer) {
   gScenario.nationCount[0] = 1;
   EXPECT_EQ(FindFirstBuyableEquip(0, kTank), -1);
   EXPECT_EQ(FindFirstBuyableEquip(1, kTank), -1) << "a player without nations";
+}
+
+}  // namespace
+
+namespace {
+
+class BuyableLists : public EquipAvailabilityTest {};
+
+TEST_F(BuyableLists, FullListsTakeNoMore) {
+  gEquipCount = 230;
+  for (u32 i = 0; i < gEquipCount; ++i) Make(i, 40, 1);
+  BuildBuyableEquipList(kTank, kGermany);
+  EXPECT_EQ(gBuyableCount, kBuyableListSize);
+  EXPECT_EQ(gBuyableList[0], 0);
+  EXPECT_EQ(gBuyableList[kBuyableListSize - 1], kBuyableListSize - 1);
+  for (u32 i = 0; i < gEquipCount; ++i) gEquipment[i].unitClass = kClassOrganicTransport;
+  BuildBuyableEquipList(kClassOrganicTransport, kGermany);
+  EXPECT_EQ(gTransportChoiceCount, kTransportChoiceListSize);
+  EXPECT_EQ(gTransportChoiceList[kTransportChoiceListSize - 1], kTransportChoiceListSize - 1);
+  EXPECT_EQ(gBuyableCount, kBuyableListSize) << "the other list is left alone";
+}
+
+TEST_F(BuyableLists, OnlyWhatTheNationMayBuyNowInEquipmentOrder) {
+  Make(1, 41, 4);                               // one month too new
+  gEquipment[2].nations = 1u << kItaly;         // another nation's
+  BuildBuyableEquipList(kTank, kGermany);
+  ASSERT_EQ(gBuyableCount, 2u);
+  EXPECT_EQ(gBuyableList[0], 0);
+  EXPECT_EQ(gBuyableList[1], 3);
+  BuildBuyableEquipList(kAnyClass, kItaly);
+  ASSERT_EQ(gBuyableCount, 1u);
+  EXPECT_EQ(gBuyableList[0], 2);
+}
+
+TEST_F(BuyableLists, TransportsByThePlayersOwnTransportEquipment) {
+  Make(2, 40, 1).unitClass = kClassSeaTransport;
+  Make(3, 40, 1).unitClass = kClassAirTransport;
+  gEquipment[3].nations = 1u << 9;  // a nation the player does not have
+  gScenario.seaTransportEquip[0] = 2;
+  gScenario.airTransportEquip[0] = 3;
+  EXPECT_TRUE(IsTransportBuyableYN(0, kClassSeaTransport));
+  EXPECT_FALSE(IsTransportBuyableYN(0, kClassAirTransport));
+  EXPECT_FALSE(IsTransportBuyableYN(0, kTank));
+  EXPECT_FALSE(IsTransportBuyableYN(7, kClassSeaTransport));
 }
 
 }  // namespace

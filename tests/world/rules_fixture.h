@@ -80,7 +80,7 @@ inline void InstallRulesEquipment() {
 }
 
 class RulesTest : public ::testing::Test {
- protected:
+ public:
   static constexpr u16 kWidth = 12;
   static constexpr u16 kHeight = 10;
   static constexpr u8 kClear = 2;
