@@ -19,6 +19,7 @@
 #include "screens/menubar_state.h"
 #include "world/combatstate.h"
 #include "world/endstate.h"
+#include "world/movestate.h"
 #include "world/turn_state.h"
 #include "world/units_state.h"
 
@@ -58,7 +59,7 @@ bool TextEntryRefusesMouseYN() {
 }
 
 // Input the player cannot give now.
-bool InputBlockedYN() { return gOverlayPanelShown != 0; }
+bool InputBlockedYN() { return gOverlayPanelShown != 0 || gMoveAnimRunning != 0; }
 
 // Keys that reach the program as WM_CHAR: Backspace, Tab, Enter, Shift, Ctrl, Esc, Space and 48..90.
 bool ArrivesAsCharacterYN(u32 vk) {
@@ -139,6 +140,11 @@ void OnLeftButtonDownMessage(i32 lParam) {
 }
 
 void OnLeftButtonUpMessage(i32 lParam) {
+  // A release during a move animation finishes the move at once and clicks nothing.
+  if (gMoveAnimRunning != 0) {
+    gMoveAnimAbort = 1;
+    return;
+  }
   // A release while a combat is being resolved reaches nothing, and the button counts as held;
   // with the result panel up it closes the panel.
   if (gCombatInProgress != 0) {
@@ -152,6 +158,7 @@ void OnLeftButtonUpMessage(i32 lParam) {
 
 void OnKeyDown(u32 vk) {
   if (!IsAllComputerGameYN() && ComputerHasTheKeyboardYN() && !InTextEntryYN()) return;
+  if (gMoveAnimRunning != 0) return;
   if (ArrivesAsCharacterYN(vk)) return;
   if (gOverlayPanelShown != 0) return;
   DispatchKey(kVirtualKeyCodeBase + vk);
@@ -159,7 +166,7 @@ void OnKeyDown(u32 vk) {
 
 void OnChar(u32 character) {
   const bool textEntry = InTextEntryYN();
-  if (!IsAllComputerGameYN() && gOverlayPanelShown != 0 && !textEntry) return;
+  if (!IsAllComputerGameYN() && ((gOverlayPanelShown != 0 && !textEntry) || gMoveAnimRunning != 0)) return;
   if (ComputerHasTheKeyboardYN() && !textEntry && character != kKeyEscape) return;
   if (!textEntry && character >= 'a' && character <= 'z') character -= 'a' - 'A';
   DispatchKey(character);

@@ -31,15 +31,21 @@
 #include "screens/mapview_state.h"
 #include "screens/menubar.h"
 #include "screens/menucmds.h"
+#include "screens/moveanim.h"
 #include "screens/panels.h"
 #include "screens/purchase_state.h"
+#include "screens/unitorders.h"
 #include "screens/deploy_state.h"
+#include "world/attack.h"
 #include "world/combatstate.h"
+#include "world/counters.h"
 #include "world/movestate.h"
 #include "world/replayflag.h"
 #include "engine/dice.h"
 #include "world/fog.h"
 #include "world/mapfile.h"
+#include "world/movement.h"
+#include "world/orderflags.h"
 #include "world/scenario_state.h"
 #include "world/turn_state.h"
 #include "world/units.h"
@@ -169,17 +175,13 @@ void ForgetHover() {
   gHoverMouseX = kNoHoverMouse;
 }
 
-// The selection is shown; the move range, the layer and the view join with movement, which
-// shows a selected unit its own way.
-void ShowSelection() {
-  gCycleUnit = gSelectedUnit;
-  gRedrawNeeded = 1;
-}
+// The selection is shown with its move range, its layer and in view.
+void ShowSelection() { ShowSelectedUnit(); }
 
 void RefundWaitingPurchase() {
   // The price charged is given back exactly; pricing it again from the equipment would make or
-  // destroy prestige when the transport's strength differs. ChangePrestige joins with the turn
-  // rules.
+  // destroy prestige when the transport's strength differs.
+  ChangePrestige(gPurchasedUnitPrice, gPurchasedUnit->owner, 1);
   gPurchasedUnitPrice = 0;
   gPurchasedUnit->strength = 0;
   gPurchasedUnit->x = kDestroyedPos;
@@ -312,6 +314,7 @@ void DefineMainGameScreen() {
   gMainGameScreenCount = kMainGameScreenElements;
   gMainGameScreenCountNoBars = kMainGameScreenElementsNoBars;
   gDrawFuelBoxHook = &DrawFuelBox;
+  InstallMoveAnimation();
   gDrawWeatherBoxHook = &DrawWeatherBox;
   gTileSetsLoadedHook = &InitStrategicMapRect;
 }
@@ -364,6 +367,7 @@ void SelectUnitAt(UnitRec* unit, u16 x, u16 y) {
   gSelectedUnit = unit;
   gSelectedUnitHexX = x;
   gSelectedUnitHexY = y;
+  UpdateUnitActionFlags(unit);
   UpdateMenuButtonEnables();
   ShowSelection();
 }
@@ -384,20 +388,39 @@ i32 GameMapLeftClick(ElementRec* mapElement) {
     DebugPrint("Deploy new unit.\n");
     return 0;
   }
-  if (gDebarkMode != 0 || gDeployMode == kDeployModeCapShip) return 0;
+  if (gDebarkMode != 0) {
+    DebarkSelectedUnitAt(x, y);
+    return 0;
+  }
+  if (gDeployMode == kDeployModeCapShip) return 0;
   UnitRec* unit = PickUnitAtHex(x, y);
   const bool bombOwn = IsBombingOwnHexYN(unit);
-  if (unit != nullptr && (unit->owner != gCurrentPlayer || bombOwn)) {
-    AttackByClick(unit);
-    return 0;  // examining joins with its screen, the move with movement
+  // A unit the selected one cannot attack now does not stop a move into a hex in range.
+  u8 layer = 0;
+  if (gSelectedUnit != nullptr && unit != nullptr && !bombOwn && (x != gSelectedUnit->x || y != gSelectedUnit->y) &&
+      !CanAttackYN(gSelectedUnit, unit, 1, 0) && GetReachAt(x, y, &layer) != kUnreachable) {
+    unit = nullptr;
   }
-  if (unit == nullptr) return 0;
-  if (unit->done != 0) return 0;
+  if (unit != nullptr && (unit->owner != gCurrentPlayer || bombOwn)) {
+    // Examining an enemy joins with its screen.
+    if (!AttackByClick(unit)) MoveSelectedUnitTo(mapElement, x, y);
+    return 0;
+  }
+  if (unit == nullptr) {
+    MoveSelectedUnitTo(mapElement, x, y);
+    return 0;
+  }
+  if (unit->done != 0) return 0;  // examining joins with its screen
   if (gSelectedUnit != nullptr && gSelectedUnit != unit && gSelectedUnit->moved != 0) {
     const bool noMovesLeft = gSupplyRuleOn != 0 ? gSelectedUnit->movesWithFuel == 0 : gSelectedUnit->movesLeft == 0;
     if (gSelectedUnit->attacked != 0 && noMovesLeft) gSelectedUnit->done = 1;
+    UpdateUnitActionFlags(unit);
   }
-  if (unit == gSelectedUnit) return 0;  // the quick menu joins with its screen
+  if (unit == gSelectedUnit) {
+    UpdateUnitActionFlags(unit);
+    UpdateMenuButtonEnables();
+    return 0;  // the quick menu joins with its screen
+  }
   SelectUnitAt(unit, x, y);
   return 0;
 }

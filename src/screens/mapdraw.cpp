@@ -388,6 +388,10 @@ void DrawUnitLayer(ElementRec* mapElement) {
   }
 }
 
+void DrawMapUnit(ViewportRec* view, const UnitRec* unit, i32 x, i32 y) {
+  if (unit != nullptr && GetCurEquip(unit) != nullptr) DrawOneUnit(view, unit, x, y);
+}
+
 void DrawRoadTick(u8 dir, const ViewportRec* view, i32 x, i32 y) {
   if (dir >= kDirCount || kRoadTicks[dir].lines == 0) {
     DebugPrint("Bad road hex tick: %d\n", dir);

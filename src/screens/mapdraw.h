@@ -37,5 +37,7 @@ void ChooseMapViewport(const ViewportRec* elementView, ViewportRec* out, i32* xA
 void DrawMapLayer(const ViewportRec* view);
 void DrawSpottedOutline();
 void DrawUnitLayer(ElementRec* mapElement);
+// One unit's icon and marks at (x, y) of the drawing viewport, as the unit layer draws it.
+void DrawMapUnit(ViewportRec* view, const UnitRec* unit, i32 x, i32 y);
 // The map editor's road marks.
 void DrawRoadTick(u8 dir, const ViewportRec* view, i32 x, i32 y);

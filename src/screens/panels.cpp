@@ -21,8 +21,10 @@
 #include "screens/mapview_state.h"
 #include "screens/purchase_state.h"
 #include "world/map.h"
+#include "world/movestate.h"
 #include "world/scenario_state.h"
 #include "world/turn_state.h"
+#include "world/unitrules.h"
 #include "world/units.h"
 
 namespace {
@@ -157,14 +159,22 @@ void UpdateHoverCursor(const UnitRec* unit, u16 col, u16 row) {
   }
 }
 
-// The fuel gauge for a move to the hovered hex; the fuel estimate of the move grid joins with
-// movement, until then only the cases without a gauge are known.
-void UpdateFuelGauge(const UnitRec* unit) {
+// The fuel gauge for a move to the hovered hex, from the cell of the move grid in the unit's
+// layer; a hex the range does not reach leaves the gauge as it was.
+void UpdateFuelGauge(const UnitRec* unit, u16 col, u16 row) {
+  if (col >= kMaxMapSize || row >= kMaxMapSize) return;
+  const u32 layer = unit->mode == kModeMounted ? 1 : 0;
+  if ((gMoveGrid[col][row].layer[layer].word & (kMoveUnreached | kMoveOwnUnit)) != 0) return;
   const EquipRec* equip = GetCurEquip(unit);
-  if (gSupplyRuleOn == 0 || equip == nullptr || equip->maxFuel == 0) {
+  u8 left = 0;
+  u8 needed = 0;
+  if (gSupplyRuleOn == 0 || equip == nullptr || equip->maxFuel == 0 || !EstimatePlaneFuel(unit, col, row, &left, &needed)) {
     gFuelGaugeLevel = kNoFuelGauge;
     gFuelLowYN = 0;
+    return;
   }
+  gFuelGaugeLevel = FuelGaugeLevel(left, equip->maxFuel);
+  gFuelLowYN = left < needed ? 1 : 0;
 }
 
 }  // namespace
@@ -206,7 +216,7 @@ void DrawSelectedUnitPanel(ElementRec* mapElement) {
     u16 col = 0, row = 0;
     if (GetHexUnderMouse(&mapElement->view, &col, &row)) {
       UpdateHoverCursor(gSelectedUnit, col, row);
-      UpdateFuelGauge(gSelectedUnit);
+      UpdateFuelGauge(gSelectedUnit, col, row);
     }
   }
   CopyPanel(kSelectedPanelPlace, size);

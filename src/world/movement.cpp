@@ -548,8 +548,7 @@ u8 BuildPath(u16 x, u16 y, UnitRec* unit) {
 }
 
 bool MoveUnit(ElementRec* mapElement, UnitRec* unit, u16 x, u16 y, u8 mode, u8 animate) {
-  (void)mapElement;
-  (void)animate;
+  (void)mapElement;  // the animation finds the map element itself
   if (unit == nullptr || !IsUnitOnMapYN(unit)) {
     DebugPrint("MoveUnit : status not ok to move \n");
     return false;
@@ -571,6 +570,7 @@ bool MoveUnit(ElementRec* mapElement, UnitRec* unit, u16 x, u16 y, u8 mode, u8 a
     unit->entrenchProgress = 0;
   }
   const bool spotted = SpotAlongPath(unit);
+  const bool redrawn = animate != 0 && gMovePathLength > 0 && gAnimateMoveHook != nullptr && gAnimateMoveHook(unit, mode);
   const i32 layerBefore = MoverLayer(unit);
   if (mode != kMoveLunge) {
     unit->x = gMovePath[0].x;
@@ -583,6 +583,7 @@ bool MoveUnit(ElementRec* mapElement, UnitRec* unit, u16 x, u16 y, u8 mode, u8 a
   RecordReplaceUnit(unit->slot, unit->owner);
   LeaveUnitMapCell(unit, startX, startY, layerBefore);
   EnterUnitMapCell(unit);
+  if (redrawn && mode == kMoveAlongPath && gMapHoverRefreshHook != nullptr) gMapHoverRefreshHook();
   return spotted;
 }
 

@@ -15,3 +15,6 @@ u8 gMoveAnimAbort;                                // the animation is to end now
 
 UnitRec* gMovingUnit = nullptr;  // the map's unit layer does not draw it in place
 UnitRec* gAmbushUnit = nullptr;  // set when a path ends in an ambush
+
+bool (*gAnimateMoveHook)(UnitRec* unit, u8 mode) = nullptr;  // the game screen's AnimateMove
+void (*gMapHoverRefreshHook)() = nullptr;                     // the game screen's RefreshMapHover

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/types.h"
-#include "world/map.h"
-#include "world/units.h"
+#include "world/map_state.h"
+#include "world/units_state.h"
 
 // Bits of a movement-grid word.
 inline constexpr u16 kMovePointsMask = 0x1F;     // points left on arrival, 0..31
@@ -68,3 +68,8 @@ extern u8 gMoveAnimAbort;     // a click asked the animation to finish at once
 
 extern UnitRec* gMovingUnit;  // the unit being animated along its path, or null
 extern UnitRec* gAmbushUnit;  // the hidden enemy that ambushed the last move, or null
+
+// Set by the game screen at start-up (null before and in rule tests): the animation of a move
+// along gMovePath, true when it redrew the map, and the refresh of the map's hover state.
+extern bool (*gAnimateMoveHook)(UnitRec* unit, u8 mode);
+extern void (*gMapHoverRefreshHook)();

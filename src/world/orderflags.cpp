@@ -4,6 +4,7 @@
 #include "screens/gamescreen_state.h"
 #include "screens/mapview_state.h"
 #include "world/hexgrid.h"
+#include "world/movestate.h"
 #include "world/turn_state.h"
 #include "world/undo.h"
 #include "world/unitrules.h"
@@ -74,6 +75,7 @@ void UpdateUnitActionFlags(UnitRec* unit) {
   if (unit == nullptr || gStrategicMapOn != 0 || unit != gSelectedUnit || unit->owner != gCurrentPlayer) return;
   if (unit->strength == 0 || unit->done != 0 || unit->offMap != 0) return;
   SetFlags(unit);
+  if (gMapHoverRefreshHook != nullptr) gMapHoverRefreshHook();
 }
 
 bool FindCapShips(const UnitRec* fighter) {
