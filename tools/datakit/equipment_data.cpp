@@ -23,6 +23,8 @@ constexpr u32 kAllies[] = {kUsa, 1, 5, 6, 10, 17, 19, 22};
 
 constexpr u8 kYearEarly = 38;  // 1938: available at every default date
 constexpr u8 kYearLate = 43;
+constexpr u32 kClassTransport = 8;     // the organic transports units mount
+constexpr u8 kTransportLateYear = 41;  // the second transport of a side comes before 1942
 constexpr u8 kEndYear = 50;
 
 struct ClassTemplate {
@@ -45,23 +47,23 @@ struct ClassTemplate {
 };
 
 constexpr ClassTemplate kClasses[kClassCount] = {
-    {"Infantry", {6, 2, 0, 0, 0}, {5, 4, 6, 0, 0}, 0, 3, 0, 2, 0, 0, 3, 0, 8, 12, 1, 0, 0},
-    {"Medium Tank", {8, 7, 1, 0, 0}, {9, 6, 3, 0, 0}, 1, 6, 0, 1, 0, 3, 5, 50, 6, 30, 2, 0, 9},
+    {"Infantry", {6, 2, 0, 0, 0}, {5, 4, 6, 0, 0}, 0, 3, 0, 2, 0, 3, 3, 0, 8, 12, 2, 0, 0},
+    {"Medium Tank", {8, 7, 1, 0, 0}, {9, 6, 3, 0, 0}, 1, 6, 0, 1, 0, 1, 5, 50, 6, 30, 2, 0, 9},
     {"Scout Car", {5, 3, 1, 0, 0}, {4, 3, 3, 0, 0}, 1, 8, 0, 3, 0, 1, 7, 60, 6, 18, 1, 0, 15},
-    {"Anti-tank Gun", {3, 9, 0, 0, 0}, {3, 3, 2, 0, 0}, 0, 5, 0, 1, 0, 2, 3, 0, 6, 16, 1, 0, 0},
-    {"Field Artillery", {8, 5, 0, 0, 0}, {3, 3, 2, 0, 0}, 0, 4, 2, 1, 0, 2, 2, 0, 6, 24, 1, 0, 11},
-    {"Assault Gun", {7, 6, 0, 0, 0}, {8, 5, 3, 0, 0}, 1, 5, 0, 1, 0, 3, 4, 45, 6, 26, 2, 0, 4},
+    {"Anti-tank Gun", {3, 9, 0, 0, 0}, {3, 3, 2, 0, 0}, 0, 5, 0, 1, 0, 4, 3, 0, 6, 16, 1, 0, 0},
+    {"Field Artillery", {8, 5, 0, 0, 0}, {3, 3, 2, 0, 0}, 0, 4, 2, 1, 0, 4, 2, 0, 6, 24, 1, 0, 11},
+    {"Assault Gun", {7, 6, 0, 0, 0}, {8, 5, 3, 0, 0}, 1, 5, 0, 1, 0, 1, 4, 45, 6, 26, 2, 0, 4},
     {"Flak Battery", {2, 1, 9, 0, 0}, {3, 5, 2, 0, 0}, 0, 6, 1, 2, 0, 2, 3, 0, 8, 18, 1, 0, 0},
     {"Fortress", {10, 8, 4, 6, 0}, {14, 10, 8, 0, 0}, 1, 2, 1, 2, 0, 11, 0, 0, 10, 40, 0, 0, 13},
-    {"Garrison", {5, 2, 1, 0, 0}, {6, 4, 6, 0, 0}, 0, 2, 0, 2, 0, 0, 2, 0, 8, 8, 0, 0, 12},
+    {"Transport", {0, 0, 0, 0, 0}, {3, 2, 2, 0, 0}, 0, 1, 0, 1, 0, 8, 6, 40, 0, 8, 1, 0, 0},
     {"Destroyer", {4, 2, 5, 6, 8}, {6, 6, 6, 6, 6}, 3, 8, 1, 3, 0, 7, 9, 60, 10, 45, 0, 0, 8},
     {"Battleship", {16, 14, 8, 20, 0}, {20, 14, 18, 14, 12}, 3, 4, 3, 3, 0, 6, 5, 80, 10, 110, 0, 0, 0},
     {"Fleet Carrier", {2, 1, 6, 2, 0}, {12, 10, 10, 10, 10}, 3, 3, 0, 4, 0, 6, 6, 80, 6, 120, 0, 4, 7},
     {"Heavy Cruiser", {10, 8, 8, 12, 2}, {12, 10, 10, 10, 10}, 3, 6, 2, 3, 0, 6, 7, 70, 10, 70, 0, 0, 0},
     {"Escort Ship", {3, 1, 4, 4, 6}, {5, 5, 5, 5, 5}, 3, 7, 1, 2, 0, 7, 8, 50, 8, 30, 0, 0, 17},
     {"Submarine", {0, 0, 0, 12, 4}, {6, 0, 6, 8, 4}, 3, 8, 0, 2, 0, 6, 5, 60, 6, 50, 0, 0, 0},
-    {"Fighter", {3, 1, 10, 1, 0}, {8, 9, 0, 0, 0}, 2, 10, 0, 4, 1, 5, 9, 50, 6, 40, 0, 0, 0},
-    {"Dive Bomber", {8, 6, 4, 6, 0}, {6, 5, 0, 0, 0}, 2, 6, 0, 3, 1, 5, 8, 45, 4, 45, 0, 0, 5},
+    {"Fighter", {3, 1, 10, 1, 0}, {8, 9, 0, 0, 0}, 2, 10, 0, 4, 1, 5, 9, 50, 6, 40, 1, 0, 0},
+    {"Dive Bomber", {8, 6, 4, 6, 0}, {6, 5, 0, 0, 0}, 2, 6, 0, 3, 1, 5, 8, 45, 4, 45, 1, 0, 5},
     {"Heavy Bomber", {10, 5, 2, 4, 0}, {7, 6, 0, 0, 0}, 2, 4, 0, 3, 1, 5, 7, 60, 3, 60, 0, 0, 0},
     {"Transport Plane", {0, 0, 0, 0, 0}, {4, 3, 0, 0, 0}, 2, 2, 0, 2, 1, 5, 8, 60, 0, 30, 0, 0, 0},
     {"Freighter", {0, 0, 0, 0, 0}, {4, 2, 2, 3, 3}, 3, 2, 0, 2, 0, 7, 6, 60, 0, 30, 0, 0, 0},
@@ -116,6 +118,11 @@ EquipDataRec MakeRecord(u32 unitClass, const ModelRec& model) {
   r.shape = static_cast<u16>(unitClass * 2 + model.variant);
   r.month = model.month;
   r.year = model.year;
+  if (unitClass == kClassTransport) {
+    // Every transport costs the same per step; the later one only comes sooner.
+    r.prestigeMultiple = t.prestigeMultiple;
+    if (model.year == kYearLate) r.year = kTransportLateYear;
+  }
   r.endYear = kEndYear;
   r.transportable = t.transportable;
   r.containerMax = t.containerMax;

@@ -49,7 +49,7 @@ const Lines kMisc = {
 
 const Lines kClasses = {
     "Infantry",    "Armour",        "Reconnaissance", "Anti-tank",      "Artillery",
-    "Assault gun", "Air defence",   "Fortification",  "Garrison",       "Destroyer",
+    "Assault gun", "Air defence",   "Fortification",  "Transport",      "Destroyer",
     "Battleship",  "Carrier",       "Cruiser",        "Escort",         "Submarine",
     "Fighter",     "Tactical bomber", "Level bomber", "Air transport",  "Sea transport",
 };

@@ -13,6 +13,7 @@
 #include "palette.h"
 #include "shapefile.h"
 #include "engine/equip.h"
+#include "world/equipavail.h"
 #include "world/map.h"
 #include "world/scenario_state.h"
 #include "world/units.h"
@@ -21,13 +22,22 @@ namespace datakit {
 namespace {
 
 constexpr u8 kTerrainFrames = kTerrainCount;  // tile t shows terrain t
+constexpr u8 kTerrainBrokenGround = 22;
 
 
 // ---- Demo maps ----
 
 // Map legend: '~' ocean, '-' shallow water, '.' clear, 'f' woods, 'h' hills, 'm' mountains,
-// 'C' city (a victory hex), 'P' port, 'A' airfield. Land left of splitColumn belongs to player 0
-// (nation 14), the rest to player 1 (nation 28).
+// 'x' broken ground (terrain 22: a move's first step only), 'C' city (a victory hex), 'E' a
+// city held by the other side, 'P' port, 'A' airfield. Land left of splitColumn belongs to
+// player 0 (nation 14), the rest to player 1 (nation 28).
+// A road from (x, y) in StepHex direction dir to the next hex; both hexes get their bit.
+struct RoadStep {
+  u16 x;
+  u16 y;
+  u8 dir;
+};
+
 struct DemoMap {
   const char* stem;
   u16 width;
@@ -36,6 +46,8 @@ struct DemoMap {
   const char* const* rows;
   const char* const* names;  // given in scan order to the cities, ports and airfields
   u32 nameCount;
+  const RoadStep* roads = nullptr;
+  u32 roadCount = 0;
 };
 
 constexpr const char* kIslesRows[] = {
@@ -43,14 +55,16 @@ constexpr const char* kIslesRows[] = {
     "~~.fh~~~~~~~",
     "~~PC.f~~.h.~",
     "~~.A.~~~fCP~",
-    "~~h..~~~.A.~",
-    "~~~f.~~~.h.~",
+    "~~hx.~~~.A.~",
+    "~~~fE~~~.h.~",
     "~~~~~~~~~~~~",
     "~~~~--~~~~~~",
     "~~~~~~~~~~~~",
     "~~~~~~~~~~~~",
 };
-constexpr const char* kIslesNames[] = {"Port Esk", "Esk", "Esk Field", "Torvhaven", "Torv", "Torv Field"};
+constexpr const char* kIslesNames[] = {"Port Esk", "Esk", "Esk Field", "Torvhaven", "Torv", "Torv Field", "Skarn"};
+// Esk's roads to its port, its field and its hills; Torvhaven's to its port, field and woods.
+constexpr RoadStep kIslesRoads[] = {{3, 2, 7}, {3, 2, 4}, {3, 2, 1}, {4, 2, 4}, {9, 3, 1}, {9, 3, 4}, {9, 3, 7}, {8, 3, 4}};
 
 constexpr const char* kStraitsRows[] = {
     "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
@@ -78,6 +92,8 @@ constexpr const char* kStraitsRows[] = {
     "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
     "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
 };
+// A road west from Fenwick (7,16) along row 16, past the hill where an enemy waits.
+constexpr RoadStep kStraitsRoads[] = {{7, 16, 7}, {6, 16, 5}, {5, 16, 7}, {4, 16, 5}};
 constexpr const char* kStraitsNames[] = {
     "Kell",        "North Kell Docks", "Varn",         "Ostry Field", "Brenmoor",    "Arden",
     "Mill Quay",   "Hollin",          "Sorrow Isle",  "Dunmere",     "Carrow",      "Lisk Field",
@@ -112,7 +128,9 @@ u8 TerrainOf(char c) {
     case 'f': return 5;
     case 'h': return 11;
     case 'm': return 7;
-    case 'C': return kTerrainCity;
+    case 'x': return kTerrainBrokenGround;
+    case 'C':
+    case 'E': return kTerrainCity;
     case 'P': return kTerrainPort;
     case 'A': return kTerrainAirfield;
     case '.': return 2;
@@ -124,6 +142,33 @@ template <typename T>
 void Append(std::vector<u8>& out, const T& value) {
   const auto* bytes = reinterpret_cast<const u8*>(&value);
   out.insert(out.end(), bytes, bytes + sizeof(T));
+}
+
+// The neighbour of (x, y) in direction dir, as StepHex finds it on a map of this width.
+bool RoadNeighbour(const DemoMap& map, u16 x, u16 y, u8 dir, u16* nx, u16* ny) {
+  const i32 dc = dir == 1 || dir == 3 ? 1 : (dir == 5 || dir == 7 ? -1 : 0);
+  const i32 c = x + dc;
+  const bool odd = (c & 1) != 0;
+  i32 dr = 0;
+  if (dir == 0) dr = -1;
+  if (dir == 4) dr = 1;
+  if (dir == 1 || dir == 7) dr = odd ? -1 : 0;
+  if (dir == 3 || dir == 5) dr = odd ? 0 : 1;
+  const i32 r = y + dr;
+  if (c < 0 || c >= map.width || r < 0 || r >= map.height || dir == 2 || dir == 6 || dir > 7) return false;
+  *nx = static_cast<u16>(c);
+  *ny = static_cast<u16>(r);
+  return true;
+}
+
+void AddRoad(BuiltMap& built, const DemoMap& map, const RoadStep& step) {
+  u16 nx = 0, ny = 0;
+  if (!RoadNeighbour(map, step.x, step.y, step.dir, &nx, &ny)) {
+    std::fprintf(stderr, "datakit: road of map %s leaves the map at %u,%u\n", map.stem, step.x, step.y);
+    std::abort();
+  }
+  built.hexes[static_cast<u32>(step.y) * map.width + step.x].roads |= static_cast<u8>(1u << step.dir);
+  built.hexes[static_cast<u32>(ny) * map.width + nx].roads |= static_cast<u8>(1u << ((step.dir + 4) % 8));
 }
 
 BuiltMap BuildDemoMap(const DemoMap& map, const DemoTileSets& sets) {
@@ -144,12 +189,13 @@ BuiltMap BuildDemoMap(const DemoMap& map, const DemoTileSets& sets) {
       const bool water = IsWaterTerrainYN(hex.terrain);
       hex.tileSet = water ? sets.water : sets.land;
       hex.tile = hex.terrain;
-      const u8 side = x < map.splitColumn ? 0 : 1;
+      const u8 splitSide = x < map.splitColumn ? 0 : 1;
+      const u8 side = c == 'E' ? static_cast<u8>(1 - splitSide) : splitSide;
       hex.owner = water ? kNeutralOwner : static_cast<i8>(side);
       hex.startOwner = hex.owner;
       hex.nation = water ? kNoNation : (side == 0 ? 14 : 28);
-      if (c == 'C') hex.victoryValue = 1;
-      if (c == 'C' || c == 'P' || c == 'A') {
+      if (c == 'C' || c == 'E') hex.victoryValue = 1;
+      if (c == 'C' || c == 'E' || c == 'P' || c == 'A') {
         if (nextName >= map.nameCount) {
           std::fprintf(stderr, "datakit: map %s needs more place names\n", map.stem);
           std::abort();
@@ -161,6 +207,7 @@ BuiltMap BuildDemoMap(const DemoMap& map, const DemoTileSets& sets) {
     }
   }
   for (u32 i = 0; i < nextName; ++i) built.names.push_back(map.names[i]);
+  for (u32 i = 0; i < map.roadCount; ++i) AddRoad(built, map, map.roads[i]);
 
   Append(built.mapFile, built.width);
   Append(built.mapFile, built.height);
@@ -175,8 +222,9 @@ BuiltMap BuildDemoMap(const DemoMap& map, const DemoTileSets& sets) {
   return built;
 }
 
-const DemoMap kIsles{"isles", 12, 10, 6, kIslesRows, kIslesNames, std::size(kIslesNames)};
-const DemoMap kStraits{"straits", 30, 24, 15, kStraitsRows, kStraitsNames, std::size(kStraitsNames)};
+const DemoMap kIsles{"isles", 12, 10, 6, kIslesRows, kIslesNames, std::size(kIslesNames), kIslesRoads, std::size(kIslesRoads)};
+const DemoMap kStraits{"straits",     30, 24, 15, kStraitsRows, kStraitsNames, std::size(kStraitsNames),
+                       kStraitsRoads, std::size(kStraitsRoads)};
 const DemoMap* const kDemoMaps[] = {&kIsles, &kStraits};
 
 // The tile-set names come from tilefile.txt, which the text tables put in the kit first.
@@ -219,6 +267,7 @@ struct DemoUnit {
   u16 y;
   Kind kind;
   bool auxiliary;
+  bool truck = false;  // carries the side's organic transport
 };
 
 struct DemoScenario {
@@ -236,14 +285,14 @@ struct DemoScenario {
 };
 
 constexpr DemoUnit kMidwayUnits[] = {
-    {0, 0, 4, 2, Kind::Land, false},      {1, 0, 4, 3, Kind::Land, false},     {4, 0, 2, 3, Kind::Land, false},
+    {0, 0, 4, 2, Kind::Land, false, true}, {1, 0, 4, 3, Kind::Land, false},    {4, 0, 2, 3, Kind::Land, false},
     {15, 0, 3, 3, Kind::Plane, false},    {9, 0, 2, 6, Kind::Ship, false},     {11, 0, 4, 6, Kind::Carrier, false},
-    {15, 0, 4, 6, Kind::Aboard, false},   {0, 0, 5, 7, Kind::Embarked, false}, {14, 0, 6, 4, Kind::Sub, false},
+    {15, 0, 4, 6, Kind::Aboard, false},   {0, 0, 5, 4, Kind::Embarked, false}, {14, 0, 6, 4, Kind::Sub, false},
     {6, 0, 3, 4, Kind::Land, true},
     // A landing party in the woods of Torv, next to its garrison and its fort; a destroyer on
     // the enemy submarine.
     {0, 0, 8, 3, Kind::Land, false},      {9, 0, 7, 7, Kind::Ship, false},
-    {0, 1, 8, 2, Kind::Land, false},      {1, 1, 8, 4, Kind::Land, false},     {4, 1, 10, 4, Kind::Land, false},
+    {0, 1, 8, 2, Kind::Land, false, true}, {1, 1, 8, 4, Kind::Land, false},     {4, 1, 10, 4, Kind::Land, false},
     {15, 1, 9, 4, Kind::Plane, false},    {16, 1, 10, 2, Kind::Plane, false},  {9, 1, 7, 6, Kind::Ship, false},
     {11, 1, 9, 6, Kind::Carrier, false},  {15, 1, 9, 6, Kind::Aboard, false},  {0, 1, 7, 1, Kind::Embarked, false},
     {14, 1, 8, 7, Kind::Sub, false},      {6, 1, 9, 5, Kind::Land, true},
@@ -253,14 +302,16 @@ constexpr DemoUnit kMidwayUnits[] = {
 };
 
 constexpr DemoUnit kGuadalcanalUnits[] = {
-    {0, 0, 4, 2, Kind::Land, false},       {0, 0, 7, 9, Kind::Land, false},      {0, 0, 4, 13, Kind::Land, false},
+    {0, 0, 4, 2, Kind::Land, false},       {0, 0, 7, 9, Kind::Land, false, true}, {0, 0, 4, 13, Kind::Land, false},
     {1, 0, 9, 6, Kind::Land, false},       {1, 0, 6, 10, Kind::Land, false},     {4, 0, 8, 8, Kind::Land, false},
     {6, 0, 3, 5, Kind::Land, false},       {15, 0, 3, 4, Kind::Plane, false},    {15, 0, 8, 10, Kind::Plane, false},
-    {16, 0, 6, 18, Kind::Plane, false},    {9, 0, 12, 6, Kind::Ship, false},     {11, 0, 12, 9, Kind::Carrier, false},
+    {16, 0, 7, 18, Kind::Plane, false},    {9, 0, 12, 6, Kind::Ship, false},     {11, 0, 12, 9, Kind::Carrier, false},
     {15, 0, 12, 9, Kind::Aboard, false},   {16, 0, 12, 9, Kind::Aboard, false},  {14, 0, 13, 12, Kind::Sub, false},
     {10, 0, 12, 14, Kind::Ship, false},    {0, 0, 13, 18, Kind::Embarked, false}, {3, 0, 5, 16, Kind::Land, true},
     // A landing next to the enemy's fortified town and a destroyer on the enemy submarine.
     {0, 0, 24, 4, Kind::Land, false},      {9, 0, 16, 13, Kind::Ship, false},
+    {0, 0, 6, 18, Kind::Land, false},  // on the airfield, where an air transport can take it
+    {0, 1, 3, 15, Kind::Land, true},  // waits on the hill above the Fenwick road
     {0, 1, 23, 3, Kind::Land, false},      {0, 1, 22, 9, Kind::Land, false},     {0, 1, 23, 13, Kind::Land, false},
     {1, 1, 21, 6, Kind::Land, false},      {1, 1, 23, 16, Kind::Land, false},    {4, 1, 22, 11, Kind::Land, false},
     {6, 1, 25, 4, Kind::Land, false},      {15, 1, 21, 4, Kind::Plane, false},   {15, 1, 21, 10, Kind::Plane, false},
@@ -395,7 +446,7 @@ std::vector<u8> BuildScenarioFile(const DemoScenario& s, const BuiltMap& map, co
     const u32 slot = d.auxiliary ? nextAux[d.side]++ : nextCore[d.side]++;
     UnitRec& u = unitAt(slot, d.side);
     u.equip = equip.Find(d.unitClass, kSideNations[d.side], s.year, s.month);
-    u.mountEquip = kNoEquip;
+    u.mountEquip = d.truck ? equip.Find(kClassOrganicTransport, kSideNations[d.side], s.year, s.month) : kNoEquip;
     u.embarkEquip = kNoEquip;
     u.nation = kSideNations[d.side];
     u.x = d.x;
