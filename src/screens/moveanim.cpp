@@ -18,6 +18,7 @@
 #include "world/movement.h"
 #include "world/turn_state.h"
 #include "world/units.h"
+#include "world/unitsounds.h"
 
 namespace {
 
@@ -162,6 +163,7 @@ bool AnimateMove(UnitRec* unit, u8 mode) {
   gMoveAnimAbort = 0;
   gMovingUnit = unit;
   bool redrawn = false;
+  bool soundPlayed = false;
   u32 i = gMovePathLength;
   while (i > 0 && gMoveAnimAbort == 0) {
     u32 next = i - 1;
@@ -173,6 +175,8 @@ bool AnimateMove(UnitRec* unit, u8 mode) {
     const MovePathEntryRec from = gMovePath[i];
     const MovePathEntryRec to = gMovePath[next];
     if (StepShownYN(unit, from, to)) {
+      if (mode == kMoveAlongPath && !soundPlayed) PlayMoveSound(GetCurEquip(unit));
+      soundPlayed = true;
       BringIntoView(map, unit, from, to);
       RedrawGameScreenMap();
       redrawn = true;
