@@ -16,6 +16,7 @@
 #include "engine/pump.h"
 #include "engine/startup.h"
 #include "engine/wndproc.h"
+#include "world/combatstate.h"
 #include "world/turn_state.h"
 
 namespace {
@@ -103,6 +104,7 @@ void CopyScreenBox(const ElementRec& screen) {
 }  // namespace
 
 void (*gScreenSwitchHook)(ElementRec* leaving, ElementRec* entering) = nullptr;
+void (*gOverlayPanelDrawHook)() = nullptr;
 ElementRec* gCurrentScreen = nullptr;
 u32 gCurrentScreenCount = 0;
 HotRectRec gHotRects[kMaxHotRects];
@@ -223,6 +225,7 @@ void RedrawScreen(ElementRec* elements, u32 count) {
       draw_shape(elements, k, count);
     }
   }
+  if (gOverlayPanelShown != 0 && gOverlayPanelDrawHook != nullptr) gOverlayPanelDrawHook();
   CopyScreenBox(elements[0]);
   DrawDebugLines();
   gRedrawBusy = 0;

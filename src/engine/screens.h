@@ -114,5 +114,7 @@ u8* LoadData(const char* name);
 void switchToScreen(ElementRec* elements, u32 count);
 // Set by the program at start-up (null: a switch only switches).
 extern void (*gScreenSwitchHook)(ElementRec* leaving, ElementRec* entering);
+// Draws the combat panel over the screen while it is up (RedrawScreen); the game screen sets it.
+extern void (*gOverlayPanelDrawHook)();
 void RedrawScreen(ElementRec* elements, u32 count);
 void RedrawScreenRect(ElementRec* elements, u32 count, i32 left, i32 top, i32 right, i32 bottom);

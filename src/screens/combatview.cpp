@@ -47,4 +47,5 @@ void InstallCombatView() {
   gCombatView.hexOnScreen = &CombatHexOnScreen;
   gCombatView.centreViewOn = &CentreCombatViewOn;
   gCombatView.redrawGameScreen = &RedrawGameScreenForCombat;
+  gOverlayPanelDrawHook = &DrawUnitPairPanel;
 }

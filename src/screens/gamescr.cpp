@@ -37,6 +37,7 @@
 #include "screens/unitorders.h"
 #include "screens/deploy_state.h"
 #include "world/attack.h"
+#include "world/combatpanel.h"
 #include "world/combatstate.h"
 #include "world/counters.h"
 #include "world/movestate.h"
@@ -573,7 +574,7 @@ void RedrawGameScreenMap() {
   CalcVisibleHexes(&map->view);
   DrawMapLayer(&map->view);
   DrawUnitLayer(map);
-  // The combat overlay panel joins with the combat display.
+  if (gOverlayPanelShown != 0) DrawUnitPairPanel();
   if (gSideBarsOn == 0) {
     OffscreenToPrimary(0, map->y, kScreenWidth, kScreenHeight);
     return;

@@ -57,3 +57,7 @@ void ShowCombatPanel(const UnitRec* attacker, const UnitRec* defender);
 // Shows combat text n in the open panel for 2.5 s, after the message before it has gone (or the
 // panel was closed). Texts longer than the panel's message are cut.
 void ShowCombatMessage(u32 n);
+
+// Draws the combat panel with both units, their results and the message into the off-screen
+// frame. The screen redraw calls it while the panel is up.
+void DrawUnitPairPanel();
