@@ -11,6 +11,7 @@
 #include "engine/vlxsys.h"
 #include "platform/timers.h"
 #include "screens/mapview_state.h"
+#include "world/combat.h"
 #include "world/combatpanel.h"
 #include "world/combatstate.h"
 #include "world/events.h"
@@ -87,6 +88,10 @@ void PlayFrames(u32 count, RectRec r, i32 x, i32 y, bool mirrored) {
 }
 
 // Where the unit's hex is drawn, when the view shows it.
+bool IsGunShipClassYN(u8 unitClass) {
+  return unitClass == 9 || unitClass == 10 || unitClass == 12 || unitClass == 13;
+}
+
 bool HexPointOf(const UnitRec* unit, i32* sx, i32* sy, RectRec* clip) {
   return gCombatView.hexOnScreen != nullptr && gCombatView.hexOnScreen(unit->x, unit->y, sx, sy, clip);
 }
@@ -160,4 +165,15 @@ void PlayMuzzleFireAnim(const UnitRec* unit) {
   const RectRec r = ClampAnimationRect({left, y, left + kMuzzleFireWidth, y + kMuzzleFireHeight}, clip);
   if (r.right <= r.left || r.bottom <= r.top || TouchesPanelYN(r)) return;
   PlayFrames(count, r, x, y, mirrored);
+}
+
+void PlayExplosionAnim(u32 side) {
+  if (side < kCombatSideCount) PlayExplosionAt(&gCombatSides[side].unit);
+}
+
+bool ShowsReturnFireYN() {
+  const UnitRec& a = gCombatSides[kSideAttacker].unit;
+  const u8 attackerClass = GetUnitClass(&a);
+  if (!IsGunShipClassYN(GetUnitClass(&gCombatSides[kSideDefender].unit))) return false;
+  return IsGunShipClassYN(attackerClass) || (attackerClass == kClassSubmarine && a.submerged == 0);
 }

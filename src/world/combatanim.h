@@ -47,5 +47,10 @@ bool IsMuzzleFireMirroredYN(const UnitRec* unit);
 
 // An explosion on the unit's hex (after it took losses), when the hex is shown.
 void PlayExplosionAt(const UnitRec* unit);
+// An explosion on the unit of a combat side.
+void PlayExplosionAnim(u32 side);
+// The defender's return fire is animated only between two gun ships, or from a gun ship at a
+// surfaced submarine.
+bool ShowsReturnFireYN();
 // The unit's muzzle fire, when the hex is shown.
 void PlayMuzzleFireAnim(const UnitRec* unit);

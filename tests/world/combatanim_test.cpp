@@ -19,6 +19,7 @@
 #include "kit.h"
 #include "screens/mapview_state.h"
 #include "shapefile.h"
+#include "world/combat.h"
 #include "world/combatpanel.h"
 #include "world/combatstate.h"
 #include "world/iconfacing.h"
@@ -200,6 +201,25 @@ TEST_F(CombatAnimTest, MuzzleFireFileAndOffsetByClass) {
   EXPECT_EQ(LoadMuzzleFireShapes(&art, &dx, &dy), 3u);
   EXPECT_EQ(dx, 0);
   EXPECT_EQ(dy, -50);
+}
+
+TEST_F(CombatAnimTest, ReturnFireIsAnimatedBetweenGunShipsAndAtASurfacedSubmarine) {
+  struct Case {
+    u16 attacker, defender;
+    u8 submerged;
+    bool shown;
+  };
+  const Case cases[] = {
+      {9, 10, 0, true},  {12, 13, 0, true}, {10, 9, 0, true},   {14, 9, 0, true},  {14, 9, 1, false},
+      {11, 9, 0, false}, {9, 11, 0, false}, {4, 9, 0, false},   {9, 14, 0, false}, {15, 12, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.attacker << " on " << c.defender << " submerged " << int(c.submerged));
+    gCombatSides[kSideAttacker].unit = Unit(c.attacker, 0, 1, 1);
+    gCombatSides[kSideAttacker].unit.submerged = c.submerged;
+    gCombatSides[kSideDefender].unit = Unit(c.defender, 1, 2, 1);
+    EXPECT_EQ(ShowsReturnFireYN(), c.shown);
+  }
 }
 
 TEST_F(CombatAnimTest, AFileThatIsMissingOversizeOrNoShapeFileSkipsTheAnimation) {
