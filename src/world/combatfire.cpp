@@ -4,10 +4,13 @@
 
 #include "engine/equip.h"
 #include "world/combat.h"
+#include "world/combatanim.h"
+#include "world/combatpanel.h"
 #include "world/combatstate.h"
 #include "engine/dice.h"
 #include "world/turn_state.h"
 #include "world/unitrules.h"
+#include "world/unitsounds.h"
 
 namespace {
 
@@ -250,8 +253,10 @@ void ApplyCombatLosses(u32 si, u8 preview, u8 keep) {
   i32 suppressed = side.suppressed;
   i32 kills = side.kills;
   i32 permanent = side.permanentKills;
+  if (preview == 0 && suppressed + kills + permanent != 0) PlayHitSound(side.equip);
   CapLosses(side, suppressed, kills, permanent);
   const i32 lost = kills + permanent;
+  const i32 hit = suppressed + lost;
   side.shots = Saturate(side.shots - (suppressed + lost));
   u.strength = Saturate(u.strength - lost);
   side.startStrength = Saturate(side.startStrength - lost);
@@ -290,7 +295,10 @@ void ApplyCombatLosses(u32 si, u8 preview, u8 keep) {
     result.permanentKills = Saturate(permanent);
     result.suppression = si == kSideAttacker ? 0 : Saturate(suppressed);
     result.criticalHit = critical;
+    if (gOverlayPanelShown != 0 && gCombatView.redrawGameScreen != nullptr) gCombatView.redrawGameScreen();
   }
   side.kills = side.permanentKills = side.suppressed = 0;
-  if (preview == 0 && u.strength == 0) DestroyUnit(&u);
+  if (preview != 0) return;
+  if (hit != 0) PlayExplosionAnim(si);
+  if (u.strength == 0) DestroyUnit(&u);
 }

@@ -132,6 +132,8 @@ void ShowCombatPanel(const UnitRec* attacker, const UnitRec* defender) {
   gAttackerCombatResult = CombatResultRec{};
   gDefenderCombatResult = CombatResultRec{};
   gQuickMessage[0] = '\0';
+  // Without a game screen (a run with no display) there is nothing to show the panel on.
+  if (gCombatView.redrawGameScreen == nullptr) return;
   if (!IsCombatHexShownYN(attacker->x, attacker->y) && !IsCombatHexShownYN(defender->x, defender->y)) return;
   const bool outside = gCombatView.hexOutsideView != nullptr &&
                        (gCombatView.hexOutsideView(attacker->x, attacker->y) ||

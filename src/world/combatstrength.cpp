@@ -6,6 +6,7 @@
 #include "engine/equip.h"
 #include "world/attack.h"
 #include "world/combat.h"
+#include "world/combatpanel.h"
 #include "engine/dice.h"
 #include "world/turn_state.h"
 #include "world/unitrules.h"
@@ -22,6 +23,7 @@ constexpr i32 kReconBonus = 2;
 constexpr i32 kArtilleryBonus = 3;
 constexpr i32 kFortBusterBonus = 4;
 constexpr i32 kAssaultBonus = 4;
+constexpr u32 kMsgAssault = 13;  // combat.txt
 constexpr i32 kRuggedRollPreview = 50;
 constexpr i32 kRuggedDie = 100;
 constexpr i32 kRuggedSpecialBonus = 20;
@@ -148,9 +150,9 @@ u16 ToU16(i32 v) { return static_cast<u16>(std::clamp<i32>(v, 0, 0xFFFF)); }
 u8 RuggedFactor(u8 unitClass) { return unitClass < kClassCount ? gRuggedClassFactor[unitClass] : 0; }
 
 void AddAssaultBonus(CombatSideRec& stormer, CombatSideRec& target, u8 preview) {
-  (void)preview;
   if (!SideHasSpecialYN(stormer, kSpecialAssault) || SideClass(target) != kClassInfantry) return;
   if (stormer.attack == 0 || stormer.attack + kAssaultBonus > target.defence) return;
+  if (preview == 0) ShowCombatMessage(kMsgAssault);
   stormer.attack = static_cast<u16>(stormer.attack + kAssaultBonus);
   stormer.defence = stormer.defence > kAssaultBonus ? static_cast<u16>(stormer.defence - kAssaultBonus) : 0;
 }

@@ -8,18 +8,29 @@
 #include "world/attack.h"
 #include "world/combat.h"
 #include "screens/gamescreen_state.h"
+#include "world/combatanim.h"
+#include "world/combatpanel.h"
 #include "world/combatstate.h"
 #include "world/fog.h"
 #include "world/movement.h"
 #include "world/orderflags.h"
+#include "world/supportfire.h"
 #include "world/turn_state.h"
 #include "world/unitrules.h"
+#include "world/unitsounds.h"
 
 namespace {
 
 constexpr u32 kPanelWaitMs = 3500;  // longest wait for the result panel to go
 constexpr u8 kOrderDefenderFirst = 1;
 constexpr u8 kOrderTogether = 2;
+
+// Combat messages of the fight itself (combat.txt).
+constexpr u32 kMsgRuggedDefence = 0;
+constexpr u32 kMsgAmbush = 1;
+constexpr u32 kMsgNoShotsLeft = 14;
+constexpr u32 kMsgNavalAmbush = 15;
+constexpr u32 kMsgAirAmbush = 16;
 
 void HalveShots(CombatSideRec& side) { side.shots = static_cast<u8>(side.shots >> 1); }
 
@@ -69,15 +80,28 @@ void SpendForTheAttack(const UnitRec* attacker, const UnitRec* defender) {
   d.unit.entrenchProgress = 0;
 }
 
+// The firing side's sound and muzzle fire; the defender's fire is only animated ship to ship.
+void ShowFire(u32 side) {
+  const CombatSideRec& s = gCombatSides[side];
+  PlayFireSound(s.equip);
+  if (side == kSideAttacker || ShowsReturnFireYN()) PlayMuzzleFireAnim(&s.unit);
+}
+
 void ExchangeFire(u8 order, u8 preview, u8 keep) {
   if (order == kOrderDefenderFirst) {
+    if (preview == 0) ShowFire(kSideDefender);
     FireVolley(kSideDefender, kSideAttacker, preview);
     ApplyCombatLosses(kSideAttacker, preview, 0);
     if (!IsSideWipedOutYN(kSideAttacker)) {
+      if (preview == 0) ShowFire(kSideAttacker);
       FireVolley(kSideAttacker, kSideDefender, preview);
       ApplyCombatLosses(kSideDefender, preview, keep);
     }
     return;
+  }
+  if (preview == 0) {
+    ShowFire(kSideAttacker);
+    ShowFire(kSideDefender);
   }
   // Both fire at once: neither volley sees the other's losses.
   FireVolley(kSideDefender, kSideAttacker, preview);
@@ -86,23 +110,73 @@ void ExchangeFire(u8 order, u8 preview, u8 keep) {
   ApplyCombatLosses(kSideDefender, preview, keep);
 }
 
+// How the fire is ordered, with the messages of a rugged defence and of an ambush.
+u8 ChooseFireOrder(u8* surprise, u8 preview) {
+  if (*surprise == 0) {
+    *surprise = RuggedDefenceYN(kSideAttacker, kSideDefender, preview) ? 1 : 0;
+    if (*surprise != 0 && preview == 0) ShowCombatMessage(kMsgRuggedDefence);
+    return kOrderTogether;
+  }
+  if (preview == 0) {
+    const u8 category = gCombatSides[kSideAttacker].category;
+    if (category == kCategoryNaval) ShowCombatMessage(kMsgNavalAmbush);
+    ShowCombatMessage(category == kCategoryAir ? kMsgAirAmbush : kMsgAmbush);
+  }
+  return kOrderDefenderFirst;
+}
+
 // The fire exchange of an attack on a unit.
 void Fight(const UnitRec* attacker, const UnitRec* defender, u8 surprise, u8 preview, u8 keep) {
-  u8 order = kOrderDefenderFirst;
   u8 s = surprise;
-  if (s == 0) {
-    order = kOrderTogether;
-    s = RuggedDefenceYN(kSideAttacker, kSideDefender, preview) ? 1 : 0;
-  }
+  u8 order = ChooseFireOrder(&s, preview);
   ComputeCombatStrengths(kSideAttacker, kSideDefender, s);
   ApplyAssaultBonus(preview);
   ResolveInitiative(s, preview, &order);
-  if (preview == 0) SpendForTheAttack(attacker, defender);
+  if (preview == 0) {
+    BombUnitSupplies(kSideAttacker, kSideDefender, s);
+    SpendForTheAttack(attacker, defender);
+  }
   ExchangeFire(order, preview, keep);
   if (preview == 0) {
     RetreatOrSurrender(kSideAttacker, kSideDefender);
     gRedrawNeeded = 1;
   }
+}
+
+// The attacker cannot fire any more: it has attacked all the same.
+void EndWithoutFire(u8 preview, const char* line) {
+  if (preview != 0) return;
+  MarkAttackerHasAttacked();
+  ShowCombatMessage(kMsgNoShotsLeft);
+  if (line != nullptr) DebugPrint("%s", line);
+}
+
+// Steps before the fire exchange that may decide the combat: interceptors, weather, air
+// defence, artillery, ports and submarines. True when the combat is over.
+bool CombatDecidedBeforeFireYN(u8 surprise, u8 preview) {
+  if (FlyInterceptors(kSideAttacker, kSideDefender, preview) && CannotFireYN(kSideAttacker)) {
+    EndWithoutFire(preview, "combat over \n");
+    return true;
+  }
+  CutShotsForWeather();
+  if (CannotFireYN(kSideAttacker)) {
+    if (preview == 0) gCombatSides[kSideDefender].unit.halveVsNaval = 1;
+    EndWithoutFire(preview, "combat over 1 \n");
+    return true;
+  }
+  if ((FireAirDefence(kSideAttacker, kSideDefender, preview) && CannotFireYN(kSideAttacker)) ||
+      (FireSupportArtillery(kSideAttacker, kSideDefender, preview, surprise) && surprise == 0 &&
+       CannotFireYN(kSideAttacker))) {
+    EndWithoutFire(preview, nullptr);
+    return true;
+  }
+  if (preview != 0) return false;
+  if (ResolveShipInPort(kSideAttacker, kSideDefender) != kShipNotInPort ||
+      SubmarineEvadesYN(kSideAttacker, kSideDefender, surprise)) {
+    MarkAttackerHasAttacked();
+    return true;
+  }
+  return false;
 }
 
 // A unit that fights hand to hand is shown lunging at its target and keeps its own hex.
@@ -170,17 +244,16 @@ bool ResolveCombat(UnitRec* attacker, UnitRec* defender, u8 surprise, u8 preview
   const bool navalOnGround = gCombatSides[kSideAttacker].category == kCategoryNaval &&
                              gCombatSides[kSideDefender].category == kCategoryGround;
   const bool levelBomber = GetUnitClass(attacker) == kClassLevelBomber;
-  if (preview == 0) ShowAttackMove(attacker, defender);
-  CutShotsForWeather();
-  if (CannotFireYN(kSideAttacker)) {
-    if (preview == 0) {
-      gCombatSides[kSideDefender].unit.halveVsNaval = 1;
+  if (preview == 0) {
+    ShowAttackMove(attacker, defender);
+    ShowCombatPanel(attacker, defender);
+  }
+  if (!CombatDecidedBeforeFireYN(surprise, preview)) {
+    BombHex(kSideAttacker, kSideDefender, surprise, preview);
+    if (!ownHex) {
+      Fight(attacker, defender, surprise, preview, levelBomber || navalOnGround ? 1 : 0);
       MarkAttackerHasAttacked();
-      DebugPrint("combat over 1 \n");
     }
-  } else if (!ownHex) {
-    Fight(attacker, defender, surprise, preview, levelBomber || navalOnGround ? 1 : 0);
-    MarkAttackerHasAttacked();
   }
   if (preview != 0) {
     gPredictedAttackerLoss = static_cast<i16>(attacker->strength - gCombatSides[kSideAttacker].unit.strength);

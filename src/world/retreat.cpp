@@ -4,6 +4,7 @@
 #include "screens/gamescreen_state.h"
 #include "engine/screens.h"
 #include "world/combat.h"
+#include "world/combatpanel.h"
 #include "world/hexgrid.h"
 #include "world/map.h"
 #include "world/movecost.h"
@@ -23,10 +24,14 @@ bool IsRetreatHexYN(const UnitRec& u, u16 x, u16 y) {
   return equip != nullptr && IsEnterableCostYN(GetMoveCost(equip->moveMode, GetHexTerrain(x, y), gGroundCondition));
 }
 
+constexpr u32 kMsgFortDestroyed = 11;
+constexpr u32 kMsgNoRetreat = 12;
+
 // Counts the defender as lost to the attacker and takes it off the map.
-i32 Surrender(CombatSideRec& attacker, CombatSideRec& defender) {
+i32 Surrender(CombatSideRec& attacker, CombatSideRec& defender, u32 message) {
   CountUnitLoss(&attacker.unit, &defender.unit);
   DestroyUnit(&defender.unit);
+  ShowCombatMessage(message);
   return 2;
 }
 
@@ -64,10 +69,10 @@ i32 RetreatOrSurrender(u32 ai, u32 di) {
   CombatSideRec& d = gCombatSides[di];
   if (IsSideWipedOutYN(di) || SideHasSpecialYN(d, kSpecialHoldsGround) || d.shots != 0) return 0;
   if (!ForcesRetreatClassYN(SideClass(a)) || d.category != kCategoryGround) return 0;
-  if (SideClass(d) == kClassFortification) return Surrender(a, d);
+  if (SideClass(d) == kClassFortification) return Surrender(a, d, kMsgFortDestroyed);
   u16 x = 0;
   u16 y = 0;
-  if (!FindRetreatHex(&d.unit, &a.unit, &x, &y)) return Surrender(a, d);
+  if (!FindRetreatHex(&d.unit, &a.unit, &x, &y)) return Surrender(a, d, kMsgNoRetreat);
   // The real unit moves; its copy learns the new hex and is written back at the end.
   UnitRec* real = GetUnit(d.unit.slot, d.unit.owner);
   MoveUnit(CombatMapElement(), real, x, y, kMoveDirectStep, CombatAnimate());
