@@ -47,5 +47,6 @@ void InstallCombatView() {
   gCombatView.hexOnScreen = &CombatHexOnScreen;
   gCombatView.centreViewOn = &CentreCombatViewOn;
   gCombatView.redrawGameScreen = &RedrawGameScreenForCombat;
+  gCombatView.redrawMap = &RedrawGameScreenMap;
   gOverlayPanelDrawHook = &DrawUnitPairPanel;
 }

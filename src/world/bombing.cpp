@@ -6,6 +6,7 @@
 #include "engine/equip.h"
 #include "world/combat.h"
 #include "world/counters.h"
+#include "world/events.h"
 #include "world/map.h"
 #include "world/supportfire.h"
 #include "world/turn_state.h"
@@ -77,6 +78,7 @@ void BombHex(u32 a, u32 d, u8 surprise, u8 preview) {
     if (RollDice(1, 100) <= chance) {
       hex->owner = -1;
       hex->bombed = 1;
+      RecordReplaceHex(x, y);
     }
     return;
   }

@@ -7,6 +7,7 @@
 #include "world/combatanim.h"
 #include "world/combatpanel.h"
 #include "world/combatstate.h"
+#include "world/events.h"
 #include "engine/dice.h"
 #include "world/turn_state.h"
 #include "world/unitrules.h"
@@ -186,6 +187,12 @@ void CapLosses(CombatSideRec& side, i32& suppressed, i32& kills, i32& permanent)
 
 bool ForcesRetreatClassYN(u8 c) { return c <= kClassLastAssault || c == kClassAssault8; }
 
+// The equipment's index in the table, for the update-combat-report record.
+u32 EquipIndexOf(const EquipRec* equip) {
+  if (equip == nullptr || equip < gEquipment || equip >= gEquipment + gEquipCount) return kNoEquipIndex;
+  return static_cast<u32>(equip - gEquipment);
+}
+
 }  // namespace
 
 void FireVolley(u32 f, u32 t, u8 preview) {
@@ -295,6 +302,7 @@ void ApplyCombatLosses(u32 si, u8 preview, u8 keep) {
     result.permanentKills = Saturate(permanent);
     result.suppression = si == kSideAttacker ? 0 : Saturate(suppressed);
     result.criticalHit = critical;
+    RecordUpdateCombatReport(static_cast<u8>(si), reinterpret_cast<const u8*>(&result), EquipIndexOf(side.equip));
     if (gOverlayPanelShown != 0 && gCombatView.redrawGameScreen != nullptr) gCombatView.redrawGameScreen();
   }
   side.kills = side.permanentKills = side.suppressed = 0;

@@ -20,6 +20,7 @@ inline constexpr i32 kPanelHeight = 120;
 
 inline constexpr u32 kCombatPumpPeriodMs = 250;   // the panel's pump timer
 inline constexpr u32 kCombatMessageMs = 2500;     // a combat message stays this long
+inline constexpr u32 kCombatPanelWaitMs = 3500;   // the longest the panel stays after a combat
 
 extern u8 gOverlayPanelPos;  // kPanelTop, kPanelMiddle, else the bottom
 
@@ -40,6 +41,8 @@ struct CombatViewRec {
   void (*centreViewOn)(u16 x, u16 y);
   // Redraws the main game screen, with or without its side bars.
   void (*redrawGameScreen)();
+  // Redraws the game screen's map and copies it to the display.
+  void (*redrawMap)();
 };
 extern CombatViewRec gCombatView;
 

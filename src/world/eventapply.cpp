@@ -4,9 +4,13 @@
 
 #include "engine/debuglog.h"
 #include "engine/dlgout.h"
+#include "engine/gametimers.h"
+#include "engine/pump.h"
 #include "engine/prefs.h"
 #include "engine/soundfx.h"
 #include "engine/texts.h"
+#include "platform/timers.h"
+#include "world/combat.h"
 #include "world/combatanim.h"
 #include "world/combatpanel.h"
 #include "world/combatstate.h"
@@ -170,14 +174,60 @@ void ApplyReplaceHex() {
   hex->nation = Take<u8>();
 }
 
-void ApplyStartCombatReport() {
-  TakeUnit();
-  const UnitRec* defender = TakeUnit();
-  if (gPlayers[defender->owner].state == kPlayerDormant) gPlayers[defender->owner].state = kPlayerActive;
-}
-
 void RedrawUnderPanel() {
   if (gCombatView.redrawGameScreen != nullptr) gCombatView.redrawGameScreen();
+}
+
+void ApplyStartCombatReport() {
+  UnitRec* attacker = TakeUnit();
+  UnitRec* defender = TakeUnit();
+  if (gPlayers[defender->owner].state == kPlayerDormant) gPlayers[defender->owner].state = kPlayerActive;
+  SetUpCombatSide(kSideAttacker, attacker);
+  SetUpCombatSide(kSideDefender, defender);
+  if (attacker == defender) gCombatSides[kSideDefender].category = kCategoryHex;
+  ShowCombatPanel(attacker, defender);
+  if (gOverlayPanelShown != 0) gCombatInProgress = 1;
+}
+
+void ApplyUpdateCombatReport() {
+  const u8 side = Take<u8>();
+  const CombatResultRec result = Take<CombatResultRec>();
+  const u32 equipIndex = Take<u32>();
+  (side == kSideAttacker ? gAttackerCombatResult : gDefenderCombatResult) = result;
+  // The panel shows the equipment the unit ended with, after a dismount for one.
+  gCombatSides[side].equip = equipIndex == kNoEquipIndex ? nullptr : GetEquip(equipIndex);
+  if (gOverlayPanelShown == 0) return;
+  RedrawUnderPanel();
+  if (result.kills != 0 || result.permanentKills != 0 || result.suppression != 0 || result.criticalHit != 0)
+    PlayExplosionAnim(side);
+}
+
+void ApplyEndCombatReport() {
+  if (gOverlayPanelShown != 0) {
+    if (gCombatTimerId != 0) {
+      timeKillEvent(gCombatTimerId);
+      gCombatTimerId = 0;
+    }
+    gRedrawNeeded = 1;
+    const u32 start = timeGetTime();
+    while (gOverlayPanelShown != 0 && timeGetTime() - start < kCombatPanelWaitMs && gProgramRunning != 0)
+      PumpForConfirm();
+    gOverlayPanelShown = 0;
+    gQuickMessage[0] = '\0';
+  }
+  gCombatInProgress = 0;
+  gRedrawNeeded = 1;
+}
+
+// The map redrawn after a combat where the viewing player sees it, brought into view first.
+void ApplyDrawMap() {
+  const u16 x = Take<u16>();
+  const u16 y = Take<u16>();
+  RebuildUnitMap();
+  if (!IsCombatHexShownYN(x, y)) return;
+  if (gCombatView.hexOutsideView != nullptr && gCombatView.hexOutsideView(x, y) && gCombatView.centreViewOn != nullptr)
+    gCombatView.centreViewOn(x, y);
+  if (gCombatView.redrawMap != nullptr) gCombatView.redrawMap();
 }
 
 void ApplyCombatMessage() {
@@ -253,8 +303,10 @@ void Dispatch(u32 type) {
     case kRecAllHexes: ApplyAllHexes(); break;
     case kRecAllUnits: ApplyAllUnits(); break;
     case kRecCommonVars: ApplyCommonVariables(); break;
-    case kRecDrawMap: RebuildUnitMap(); break;
+    case kRecDrawMap: ApplyDrawMap(); break;
+    case kRecUpdateCombat: ApplyUpdateCombatReport(); break;
     case kRecCombatMessage: ApplyCombatMessage(); break;
+    case kRecEndCombat: ApplyEndCombatReport(); break;
     case kRecCombatSound: ApplyCombatSound(); break;
     case kRecFireAnim: ApplyFireAnim(); break;
     case kRecTextMessage: ApplyShowText(); break;

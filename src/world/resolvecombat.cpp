@@ -11,6 +11,7 @@
 #include "world/combatanim.h"
 #include "world/combatpanel.h"
 #include "world/combatstate.h"
+#include "world/events.h"
 #include "world/fog.h"
 #include "world/movement.h"
 #include "world/orderflags.h"
@@ -203,12 +204,14 @@ void WaitForResultPanel() {
 
 void WriteBack(UnitRec* attacker, UnitRec* defender) {
   *attacker = gCombatSides[kSideAttacker].unit;
+  RecordReplaceUnit(attacker->slot, attacker->owner);
   if (gCombatSides[kSideDefender].category == kCategoryHex) return;
   *defender = gCombatSides[kSideDefender].unit;
   defender->moved = 0;
   defender->done = 0;
   // A submarine that can dive after the fight does.
   if (CanSetSubmergedYN(defender, 1)) defender->submerged = 1;
+  RecordReplaceUnit(defender->slot, defender->owner);
 }
 
 // The attacker's new reach once the fight is over.
@@ -236,6 +239,7 @@ bool ResolveCombat(UnitRec* attacker, UnitRec* defender, u8 surprise, u8 preview
   }
   if (preview == 0) gCombatInProgress = 1;
   MarkPlayersAtWar(attacker, defender, preview);
+  const u16 keptX = defender->x, keptY = defender->y;
   if (preview == 0 && defender->owner < kPlayerCount && gPlayers[defender->owner].state == kPlayerDormant) {
     gPlayers[defender->owner].state = kPlayerActive;
   }
@@ -247,6 +251,7 @@ bool ResolveCombat(UnitRec* attacker, UnitRec* defender, u8 surprise, u8 preview
   if (preview == 0) {
     ShowAttackMove(attacker, defender);
     ShowCombatPanel(attacker, defender);
+    RecordStartCombatReport(attacker, defender);
   }
   if (!CombatDecidedBeforeFireYN(surprise, preview)) {
     BombHex(kSideAttacker, kSideDefender, surprise, preview);
@@ -261,6 +266,8 @@ bool ResolveCombat(UnitRec* attacker, UnitRec* defender, u8 surprise, u8 preview
     return true;
   }
   WriteBack(attacker, defender);
+  RecordDrawMap(keptX, keptY);
+  RecordEndCombatReport();
   WaitForResultPanel();
   RefreshAfterCombat(attacker);
   gRedrawNeeded = 1;

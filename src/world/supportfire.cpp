@@ -6,6 +6,7 @@
 #include "world/combatanim.h"
 #include "world/combatpanel.h"
 #include "world/combatstate.h"
+#include "world/events.h"
 #include "world/hexgrid.h"
 #include "world/map.h"
 #include "world/movement.h"
@@ -124,6 +125,7 @@ bool FlyInterceptors(u32 a, u32 d, u8 preview) {
   gInterceptionYN = 0;
   if (preview == 0) {
     PlayFireSound(GetCurEquip(u));
+    RecordReplaceUnit(u->slot, u->owner);
     // The fighter is shown flying at the attacker and keeps its hex.
     MoveUnit(CombatMapElement(), u, gCombatSides[a].unit.x, gCombatSides[a].unit.y, kMoveLunge, CombatAnimate());
   }
@@ -151,6 +153,7 @@ bool FireAirDefence(u32 a, u32 d, u8 preview) {
     ComputeCombatStrengths(kSideSupport, a, 0);
     if (preview == 0) SpendAmmo(unit);
     FireVolley(kSideSupport, a, preview);
+    if (preview == 0) RecordReplaceUnit(unit->slot, unit->owner);
     last = unit;
   }
   if (last == nullptr) return false;
@@ -179,6 +182,7 @@ bool FireSupportArtillery(u32 a, u32 d, u8 preview, u8 surprise) {
     ComputeCombatStrengths(kSideSupport, a, 0);
     if (preview == 0) SpendAmmo(unit);
     FireVolley(kSideSupport, a, preview);
+    if (preview == 0) RecordReplaceUnit(unit->slot, unit->owner);
     last = unit;
   }
   if (last == nullptr) return false;
