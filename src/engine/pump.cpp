@@ -53,8 +53,7 @@ PumpMessage TakeOneMessage(MSG* msg) {
 bool RunHoverRepeat() {
   if (gHoverRepeatActive == 0 || gHoverRepeatElement == nullptr || gHoverRepeatElement->onHover == nullptr)
     return false;
-  gHoverRepeatElement->onHover(gHoverRepeatElement);
-  return true;
+  return gHoverRepeatElement->onHover(gHoverRepeatElement) != 0;
 }
 
 void Pump() { PumpStep(); }

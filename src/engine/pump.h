@@ -25,7 +25,9 @@ extern u32 gCaretX, gCaretY, gCaretOn;
 enum class PumpMessage { None, Handled, Quit };
 PumpMessage TakeOneMessage(MSG* msg);
 
-// The hovered element's repeat callback; true when it ran.
+// The hovered element's repeat callback; true when it did work that asks for another pass at
+// once (its result is nonzero, as an edge scroll that moved the view answers). A hover that only
+// found nothing new answers 0, and the idle loop then waits as after an empty pass.
 bool RunHoverRepeat();
 
 void Pump();

@@ -1,5 +1,6 @@
 #include "game/winmain.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/startup.h"
 #include "engine/vfx.h"
 #include "engine/wndproc.h"
+#include "platform/timers.h"
 #include "platform/window.h"
 #include "screens/gamescreen_state.h"
 
@@ -33,11 +35,19 @@ u32 ReadStreamSize(const char* afterSwitch) {
 
 constexpr u32 kMapEditorModeBit = 6;
 constexpr u32 kScenarioEditorModeBit = 2;
-constexpr u32 kIdleWaitMs = kMaxIdleWaitMs;
+// An idle loop with nothing due still looks round ten times a second.
+constexpr u32 kIdleWaitCapMs = 100;
 
 // Steps 7 and 8: an idle animation of the main game screen, with the display option on.
 bool GameScreenAnimatesYN(u8 animationOn) {
   return animationOn != 0 && gAnimationsOn != 0 && gMainGameScreen != nullptr && gCurrentScreen == gMainGameScreen;
+}
+
+// Milliseconds from a throttled animation's last step to its next one; 0 before its first.
+u32 MsUntilNextStep(u32 lastStep) {
+  if (lastStep == 0) return 0;
+  const u32 elapsed = timeGetTime() - lastStep;
+  return elapsed >= kIdleAnimationStepMs ? 0 : kIdleAnimationStepMs - elapsed;
 }
 
 // A held button keeps painting in the map editor without mouse motion.
@@ -56,11 +66,19 @@ void RunMessageLoopUntilQuit(int* exitCode) {
     }
     if (taken == PumpMessage::Handled) continue;
     const bool busy = gProgramRunning != 0 && gGraphicsReady != 0 && RunIdlePass();
-    if (!busy) WaitForMessageOrTimer(kIdleWaitMs);
+    if (!busy) WaitForMessageOrTimer(IdleWaitMs());
   }
 }
 
 }  // namespace
+
+u32 IdleWaitMs() {
+  u32 wait = kIdleWaitCapMs;
+  if (GameScreenAnimatesYN(gFuelBoxAnimOn) && gWeatherAnimOn != 0 && gSelectedUnit == nullptr)
+    wait = std::min(wait, MsUntilNextStep(gFuelBoxLastStep));
+  if (GameScreenAnimatesYN(gWeatherBoxAnimOn)) wait = std::min(wait, MsUntilNextStep(gWeatherBoxLastStep));
+  return wait;
+}
 
 bool RunIdlePass() {
   bool busy = false;

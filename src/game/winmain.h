@@ -8,6 +8,10 @@
 // something that should be shown at once (the loop then does not wait before the next pass).
 bool RunIdlePass();
 
+// How long the loop waits after a pass with nothing to do: until the next idle animation of the
+// game screen is due, at most 100 ms; the timers and messages wake it on their own.
+u32 IdleWaitMs();
+
 // Reads the switches from a command line (lower-cased in place).
 void ParseCommandLine(char* commandLine);
 

@@ -35,6 +35,9 @@ bool gOpen = false;
 bool gHeadless = true;
 bool gVideoInitialised = false;
 bool gPrimaryChanged = false;
+// The rows of the primary changed since the last present: only they are converted again.
+i32 gDirtyTop = 0;
+i32 gDirtyBottom = 0;  // exclusive; equal to gDirtyTop when none
 bool gEverPresented = false;
 bool gPresenting = false;
 u32 gLastPresentMs = 0;
@@ -124,9 +127,22 @@ void DestroyWindowAndRenderer() {
   gWindow = nullptr;
 }
 
+void MarkPrimaryRows(i32 top, i32 bottom) {
+  gPrimaryChanged = true;
+  if (gDirtyBottom <= gDirtyTop) {
+    gDirtyTop = top;
+    gDirtyBottom = bottom;
+    return;
+  }
+  gDirtyTop = std::min(gDirtyTop, top);
+  gDirtyBottom = std::max(gDirtyBottom, bottom);
+}
+
+void MarkWholePrimary() { MarkPrimaryRows(0, kDisplayHeight); }
+
 void ConvertPrimary() {
   const u8* src = SurfaceOf(DisplaySurface::Primary).pixels.data();
-  for (i32 y = 0; y < kDisplayHeight; ++y) {
+  for (i32 y = gDirtyTop; y < gDirtyBottom; ++y) {
     const u8* row = src + static_cast<std::size_t>(y) * kDisplayPitch;
     u32* out = gPresented.data() + static_cast<std::size_t>(y) * kDisplayWidth;
     for (i32 x = 0; x < kDisplayWidth; ++x) out[x] = gPaletteRgb[row[x]];
@@ -135,7 +151,11 @@ void ConvertPrimary() {
 
 void ShowOnScreen() {
   if (gRenderer == nullptr || gTexture == nullptr) return;
-  SDL_UpdateTexture(gTexture, nullptr, gPresented.data(), kDisplayWidth * static_cast<int>(sizeof(u32)));
+  if (gDirtyBottom > gDirtyTop) {
+    const SDL_Rect rows{0, gDirtyTop, kDisplayWidth, gDirtyBottom - gDirtyTop};
+    SDL_UpdateTexture(gTexture, &rows, gPresented.data() + static_cast<std::size_t>(gDirtyTop) * kDisplayWidth,
+                      kDisplayWidth * static_cast<int>(sizeof(u32)));
+  }
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(gRenderer, &width, &height) != 0) return;
   const SDL_Rect picture = PictureRect(width, height);
@@ -159,7 +179,7 @@ bool OpenDisplay() {
   }
   gPresented.assign(kFramePixels, 0);
   gOpen = true;
-  gPrimaryChanged = true;
+  MarkWholePrimary();
   gEverPresented = false;
   gPresentHook = DisplayPresentIfDue;
   gWindowToFrameHook = MapWindowToFrameInPlace;
@@ -187,7 +207,7 @@ bool CreateDisplaySurface(DisplaySurface surface) {
   SurfaceRec& s = SurfaceOf(surface);
   s.pixels.fill(0);
   s.created = true;
-  if (surface == DisplaySurface::Primary) gPrimaryChanged = true;
+  if (surface == DisplaySurface::Primary) MarkWholePrimary();
   return true;
 }
 
@@ -212,7 +232,7 @@ bool BlitDisplayRect(DisplaySurface target, DisplaySurface source, i32 left, i32
     const std::size_t at = static_cast<std::size_t>(y) * kDisplayPitch + static_cast<std::size_t>(left);
     std::memmove(to.pixels.data() + at, from.pixels.data() + at, width);
   }
-  if (target == DisplaySurface::Primary) gPrimaryChanged = true;
+  if (target == DisplaySurface::Primary) MarkPrimaryRows(top, bottom);
   return true;
 }
 
@@ -220,7 +240,7 @@ void SetDisplayPalette(const PaletteEntryRec entries[256]) {
   for (int i = 0; i < 256; ++i) {
     gPaletteRgb[i] = static_cast<u32>(entries[i].red) << 16 | static_cast<u32>(entries[i].green) << 8 | entries[i].blue;
   }
-  gPrimaryChanged = true;
+  MarkWholePrimary();
 }
 
 void ReleaseDisplayPalette() { std::memset(gPaletteRgb, 0, sizeof gPaletteRgb); }
@@ -235,6 +255,7 @@ void DisplayPresentIfDue() {
   ConvertPrimary();
   ShowOnScreen();
   gPrimaryChanged = false;
+  gDirtyTop = gDirtyBottom = 0;
   gEverPresented = true;
   gLastPresentMs = now;
   ++gPresentCount;
@@ -261,6 +282,15 @@ bool MapWindowToFrame(int windowWidth, int windowHeight, int wx, int wy, int* fx
   return inside;
 }
 
+u32 DisplayMsUntilPresent() {
+  if (!gOpen || !gPrimaryChanged || gPresenting) return ~0u;
+  if (!gEverPresented) return 0;
+  gPresenting = true;
+  const u32 elapsed = timeGetTime() - gLastPresentMs;
+  gPresenting = false;
+  return elapsed >= kMinPresentIntervalMs ? 0 : kMinPresentIntervalMs - elapsed;
+}
+
 u32 DisplayPresentedPixel(i32 x, i32 y) {
   if (gPresented.empty() || x < 0 || y < 0 || x >= kDisplayWidth || y >= kDisplayHeight) return 0;
   return gPresented[static_cast<std::size_t>(y) * kDisplayWidth + static_cast<std::size_t>(x)];
@@ -276,4 +306,5 @@ void ResetDisplayForTest() {
   gLastPresentMs = 0;
   gEverPresented = false;
   gPrimaryChanged = false;
+  gDirtyTop = gDirtyBottom = 0;
 }

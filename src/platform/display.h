@@ -60,6 +60,8 @@ bool DisplayWindowToFrame(int wx, int wy, int* fx, int* fy);
 bool MapWindowToFrame(int windowWidth, int windowHeight, int wx, int wy, int* fx, int* fy);
 
 // What was presented last: the RGB (0xRRGGBB) of a frame pixel, and the number of presents.
+// Milliseconds until a changed frame is due to be presented (0 now); ~0u when none waits.
+u32 DisplayMsUntilPresent();
 u32 DisplayPresentedPixel(i32 x, i32 y);
 u32 DisplayPresentCount();
 // Tests: back to the state before OpenDisplay.

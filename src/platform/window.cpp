@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <deque>
 #include <thread>
 
+#include "platform/display.h"
 #include "platform/timers.h"
 
 void (*gPresentHook)() = nullptr;
@@ -451,10 +453,12 @@ void BeginPaint() { gPaintPending = false; }
 void EndPaint() {}
 
 void WaitForMessageOrTimer(u32 maxMs) {
-  const u32 untilTimer = MsUntilNextTimer();
-  const u32 wait = untilTimer < maxMs ? untilTimer : maxMs;
+  // A changed frame held back by the present rate limit is shown when its time comes.
+  const u32 wait = std::min({maxMs, MsUntilNextTimer(), DisplayMsUntilPresent()});
   if (wait > 0 && !MessageWaits() && !TimerClockIsInjected()) {
-    if (SdlEventsReady())
+    // Only a real video driver wakes a wait on input; SDL waits on the headless ones by polling
+    // every millisecond, so there a plain sleep is the cheaper wait.
+    if (SdlEventsReady() && !IsHeadless())
       SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
     else
       std::this_thread::sleep_for(std::chrono::milliseconds(wait));

@@ -107,3 +107,30 @@ TEST_F(IdlePassTest, APumpThatTakesTheQuitMessageDoesNothingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+i32 BusyHover(ElementRec*) { return 1; }
+i32 IdleHover(ElementRec*) { return 0; }
+
+TEST(IdlePassWaitTest, OnlyAHoverThatDidWorkKeepsThePassBusy) {
+  ElementRec element{};
+  element.noShape = 'Y';
+  element.noFill = 'Y';
+  gCurrentScreen = &element;
+  gCurrentScreenCount = 1;
+  gHoverRepeatElement = &element;
+  gHoverRepeatActive = 1;
+  gProgramRunning = 1;
+  gRedrawNeeded = 0;
+  element.onHover = IdleHover;
+  EXPECT_FALSE(RunIdlePass()) << "a pointer resting on the map: the loop waits";
+  element.onHover = BusyHover;
+  EXPECT_TRUE(RunIdlePass()) << "an edge scroll that moved: the next pass comes at once";
+  gHoverRepeatActive = 0;
+  gHoverRepeatElement = nullptr;
+  gCurrentScreen = nullptr;
+  gCurrentScreenCount = 0;
+}
+
+}  // namespace

@@ -237,3 +237,31 @@ TEST_F(GameScreenTest, TheHiddenCornerPlaysItsFilmAfterTwoLeftAndTwoRightClicks)
 }
 
 }  // namespace
+
+namespace {
+
+u32 gIdleClock = 50000;
+u32 IdleClock() { return gIdleClock; }
+
+TEST_F(GameScreenTest, AnIdleLoopOnTheGameScreenWaitsForTheNextBoxAnimation) {
+  SetTimerClock(IdleClock);
+  gIdleClock = 50000;
+  RunIdlePass();  // the first steps only note the time
+  RunIdlePass();
+  gIdleClock += 30;
+  EXPECT_EQ(IdleWaitMs(), 70u);
+  gIdleClock += 70;
+  RunIdlePass();  // both boxes step and draw
+  EXPECT_EQ(IdleWaitMs(), 100u);
+  gWeatherBoxAnimOn = 0;
+  gFuelBoxAnimOn = 0;
+  EXPECT_EQ(IdleWaitMs(), 100u) << "nothing animates: the cap";
+  // The pointer resting on the map is no work for the loop.
+  const auto [x, y] = HexCentre(FirstUnitOf(0)->x, FirstUnitOf(0)->y);
+  ASSERT_TRUE(Run({Motion(x, y)}, 0));
+  EXPECT_EQ(gHoverRepeatElement, Map());
+  EXPECT_FALSE(RunIdlePass());
+  SetTimerClock(nullptr);
+}
+
+}  // namespace
