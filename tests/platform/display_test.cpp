@@ -81,6 +81,23 @@ TEST_F(DisplayTest, AtMostSixtyPresentsASecond) {
   EXPECT_EQ(DisplayPresentCount(), before + 1);
 }
 
+TEST_F(DisplayTest, EveryRowCopiedBetweenTwoPresentsIsShownAndTheWaitKnowsWhenItIsDue) {
+  DisplayPresentIfDue();
+  EXPECT_EQ(DisplayMsUntilPresent(), ~0u) << "nothing changed";
+  Poke(DisplaySurface::Offscreen, 3, 12, 1);
+  Poke(DisplaySurface::Offscreen, 600, 400, 2);
+  BlitDisplayRect(DisplaySurface::Primary, DisplaySurface::Offscreen, 0, 10, 640, 13);
+  gClockMs += 4;
+  EXPECT_EQ(DisplayMsUntilPresent(), 12u) << "held back by the rate limit";
+  BlitDisplayRect(DisplaySurface::Primary, DisplaySurface::Offscreen, 590, 399, 610, 401);
+  gClockMs += 12;
+  EXPECT_EQ(DisplayMsUntilPresent(), 0u);
+  DisplayPresentIfDue();
+  EXPECT_EQ(DisplayPresentedPixel(3, 12), 0x112233u);
+  EXPECT_EQ(DisplayPresentedPixel(600, 400), 0xFF8000u);
+  EXPECT_EQ(DisplayMsUntilPresent(), ~0u);
+}
+
 TEST_F(DisplayTest, AnAnimationThatOnlyPollsTheClockShowsEveryFrame) {
   DisplayPresentIfDue();
   const u32 before = DisplayPresentCount();
