@@ -6,6 +6,7 @@
 #include "world/scenario_state.h"
 #include "world/turn_state.h"
 #include "world/map.h"
+#include "world/prestigebonus.h"
 
 
 namespace {
@@ -13,18 +14,6 @@ namespace {
 constexpr u32 kPrestigeMax = 0xFFFF;
 
 u32 Saturate(u32 value) { return std::min(value, kPrestigeMax); }
-
-// The allotment scaled by the player's prestige modifier, in 32 bits so that a large
-// allotment saturates instead of wrapping.
-u32 ScaleByPrestigeBonus(u32 a, i8 bonus) {
-  switch (bonus) {
-    case -2: return a / 2;
-    case -1: return a * 4 / 5;
-    case 1: return Saturate(a * 5 / 4);
-    case 2: return Saturate(a * 2);
-    default: return a;
-  }
-}
 
 // Victory hexes the player holds now and held at the scenario start.
 void CountVictoryHexes(u8 player, u32* held, u32* atStart) {

@@ -57,6 +57,7 @@ constexpr u32 kResendTimerNumber = 7;
 // Elements of the scenario pick screen the globe tick shows.
 constexpr i16 kGlobeElementId = 20;
 constexpr i16 kTurnOnArrowElementId = 22;
+constexpr i16 kTurnBackArrowElementId = 21;
 
 // The shared body of the periodic starters: one timer at a time.
 u32 StartPeriodicTimer(u32* id, u32 number, u32 periodMs, TimerCallback callback) {
@@ -73,13 +74,22 @@ u32 StartOneShotTimer(u32* id, u32 delayMs, TimerCallback callback) {
   return *id != 0 ? 1 : 0;
 }
 
-// The globe's picture and its arrows go to the display as one rectangle, from the globe's
-// top-left to the turn-on arrow's bottom-right. The pick screen's drawers of the globe and the
-// arrows run first once that screen has them.
+void DrawPickElement(i16 id) {
+  const i16 index = FindElementById(id, gCurrentScreen, gCurrentScreenCount);
+  if (index < 0) return;
+  ElementRec& e = gCurrentScreen[index];
+  if (e.onDraw != nullptr) e.onDraw(&e);
+}
+
+// The globe's picture and its arrows are drawn by the pick screen's own drawers and go to the
+// display as one rectangle, from the globe's top-left to the turn-on arrow's bottom-right.
 void ShowGlobe() {
   const i16 globe = FindElementById(kGlobeElementId, gCurrentScreen, gCurrentScreenCount);
   const i16 arrow = FindElementById(kTurnOnArrowElementId, gCurrentScreen, gCurrentScreenCount);
   if (globe < 0 || arrow < 0) return;
+  DrawPickElement(kGlobeElementId);
+  DrawPickElement(kTurnOnArrowElementId);
+  DrawPickElement(kTurnBackArrowElementId);
   const ElementRec& g = gCurrentScreen[globe];
   const ElementRec& a = gCurrentScreen[arrow];
   OffscreenToPrimary(g.x, g.y, a.x + a.w, a.y + a.h);
@@ -186,6 +196,12 @@ void KillCombatTimers() {
     timeKillEvent(*id);
     *id = 0;
   }
+}
+
+void ForgetGameTimerIds() {
+  for (u32* id : {&gSessionTimerId, &gAnimTimerId, &gMenuPressTimerId, &gCombatTimerId, &gQuickMessageTimerId,
+                  &gNetResendTimerId, &gPanelTimerId})
+    *id = 0;
 }
 
 void NetWaitTick(u32 /*id*/) {

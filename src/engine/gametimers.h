@@ -56,6 +56,9 @@ u32 StartResendTimer(u32* user, u32 delayMs);
 // Closes the combat panel and stops its timers (the pump, the panel's and the quick message's).
 void KillCombatTimers();
 
+// Shut-down, once every timer is killed: no id names a timer any more.
+void ForgetGameTimerIds();
+
 // The ticks.
 void NetWaitTick(u32 id);
 // One globe picture per tick while the scenario pick shows; stops itself on the target picture.

@@ -289,6 +289,9 @@ void FreeGraphicResources() {
     std::free(*work.buffer);
     *work.buffer = nullptr;
   }
+  // What was loaded into them goes with them.
+  gWeatherAnimFrames = 0;
+  gAmpAnimFrameCount = 0;
   std::free(gBattleGenShapes);
   gBattleGenShapes = nullptr;
   std::free(gPurchaseShapes);

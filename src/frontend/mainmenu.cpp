@@ -5,6 +5,7 @@
 
 #include "engine/debuglog.h"
 #include "engine/draw.h"
+#include "engine/gametimers.h"
 #include "engine/graph.h"
 #include "engine/heap.h"
 #include "engine/pump.h"
@@ -15,9 +16,12 @@
 #include "engine/vfx.h"
 #include "engine/vlxsys.h"
 #include "frontend/campaign_state.h"
+#include "frontend/globe.h"
 #include "frontend/globe_state.h"
 #include "frontend/loadsave.h"
 #include "screens/gamescreen_state.h"
+#include "frontend/pickscen.h"
+#include "frontend/pickscen_state.h"
 #include "screens/deploy_state.h"
 #include "sound/music.h"
 #include "world/equipavail.h"
@@ -105,7 +109,6 @@ constexpr i16 kCaptionX = 230;
 constexpr i16 kCaptionY = 420;
 
 constexpr u8 kNoCampaign = 255;
-constexpr u32 kGlobeMarkerFrames = 2;
 
 void SetDateAndLength() {
   gScenario.facing = 0;
@@ -310,11 +313,11 @@ i32 MainMenuCampaignClick(ElementRec* /*element*/) {
 i32 MainMenuScenarioClick(ElementRec* /*element*/) {
   SetGameMode(kModeScenarioGame);
   gCampaignSide = kNoCampaign;
-  if (gGlobeShape == nullptr) {
-    gCampSelShape = nullptr;
-    gGlobeShape = LoadBigBufferPicture("globe.shp", "Unable to read gGlobeShape shapes.\n");
-    gGlobeFrameCount = static_cast<u8>(GetShapeCount(gGlobeShape) - kGlobeMarkerFrames);
-  }
+  LoadGlobeShapes();
+  DefinePickScenarioScreen();
+  switchToScreen(gPickScenScreen, gPickScenScreenCount);
+  // The globe turns until a scenario is chosen.
+  StartGlobeTimer(&gAnimTimerId, kGlobePeriodMs);
   return 0;
 }
 

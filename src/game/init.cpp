@@ -10,6 +10,7 @@
 #include "engine/dlgout.h"
 #include "engine/draw.h"
 #include "engine/equip.h"
+#include "engine/gametimers.h"
 #include "engine/graph.h"
 #include "engine/heap.h"
 #include "engine/prefs.h"
@@ -22,7 +23,12 @@
 #include "engine/vlxsys.h"
 #include "engine/wndproc.h"
 #include "engine/yesno.h"
+#include "frontend/globe_state.h"
 #include "frontend/mainmenu.h"
+#include "frontend/options.h"
+#include "frontend/pickscen.h"
+#include "frontend/pickscen_state.h"
+#include "frontend/scentable.h"
 #include "game/screenswitch.h"
 #include "net/netnames.h"
 #include "platform/display.h"
@@ -156,6 +162,15 @@ void ClearUnitsAndPlayers() {
   }
 }
 
+// The front end's texts and lazily defined screens live on the program heap and go with it.
+void ForgetFrontEndHeapBlocks() {
+  DropGlobeHoverMarker();
+  ForgetScenarioTexts();
+  gPickScenScreen = nullptr;
+  gOptionScreen = nullptr;
+  FreeOptionShapes();
+}
+
 }  // namespace
 
 void InitVars() {
@@ -235,6 +250,7 @@ int InitGame(void* instance, int showCommand) {
 
   DebugPrint("Before load text resources.\n");
   LoadTextResources();
+  LoadScenarioTexts();
   DebugPrint("Text resources initialized...\n");
 
   DebugPrint("before big fat buffer malloc...\n");
@@ -317,10 +333,14 @@ void ShutDownGame() {
   gGraphicsReady = 0;
   // No timer may tick into what is freed below.
   KillAllTimers();
+  ForgetGameTimerIds();
   CloseDrawMutexes();
   StopGameScreenAnimations();
   WritePrefs();
   FreeIfSet(gBigFatBuffer);
+  // The two pictures that live in it go with it.
+  gGlobeShape = nullptr;
+  gCampSelShape = nullptr;
   FreeGraphicResources();
   FreeCommandCenterShapes();
   if (IsDisplayOpen()) {
@@ -329,6 +349,7 @@ void ShutDownGame() {
   }
   // The archive indexes live on the heap.
   CloseVlx();
+  ForgetFrontEndHeapBlocks();
   ShutDownHeap();
   DebugPrint("Heap de-initialized.\n");
   DebugPrint("Memory manager shut down.\n");

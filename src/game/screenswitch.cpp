@@ -10,6 +10,8 @@
 #include "engine/tools.h"
 #include "frontend/loadsave.h"
 #include "frontend/mainmenu.h"
+#include "frontend/pickscen.h"
+#include "frontend/pickscen_state.h"
 #include "game/reset.h"
 #include "screens/gamescreen_state.h"
 #include "screens/menubar.h"
@@ -39,6 +41,10 @@ void OnScreenSwitch(ElementRec* leaving, ElementRec* entering) {
   if (leaving != nullptr && (leaving == gMainGameScreen || leaving == gLeftMenuScreen || leaving == gRightMenuScreen))
     MenuRemoveHotText(nullptr);
   if (entering == gLoadSaveScreen) ResetLoadSaveList();
+  // The globe has no leave callback: a marker still up would leave its save-under behind for the
+  // next pop-up to paste over another screen.
+  if (leaving != nullptr && leaving == gPickScenScreen && entering != leaving) DropGlobeHoverMarker();
+  if (entering != nullptr && entering == gPickScenScreen) SetGameMode(kModeScenarioGame);
   if (entering == gMainMenuScreen) {
     EnterMainMenu();
   } else if (leaving != nullptr && leaving == gMainMenuScreen) {

@@ -252,7 +252,8 @@ void DrawWeatherBox() {
   }
   DrawPanelFrame(kWeatherBoxPlace, &size);
   const bool popupShown = gHoverUnit != nullptr && gAttackPreviewShown != 0;
-  if (!popupShown && IsHumanOnTurnYN()) {
+  // The weather art is loaded at a player's turn start; until then its buffer holds nothing.
+  if (!popupShown && IsHumanOnTurnYN() && gWeatherShapes != nullptr && gWeatherAnimFrames > 0) {
     DrawShape(&gScreenView, gWeatherShapes, static_cast<i32>(gWeatherAnimFrame), kWeatherArtX, kWeatherArtY, __LINE__,
               kModule);
   } else if (popupShown && gHoverUnit->owner != gCurrentPlayer) {

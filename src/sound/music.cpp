@@ -4,6 +4,7 @@
 #include "platform/timers.h"
 
 u32 gMusicTheme = kMusicThemeTitle;
+u32 gMusicVariant = 0;  // set when play starts
 u32 gMusicCommand = kMusicStopAfterFade;
 
 void StopMusicAndAmbience() {

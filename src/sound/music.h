@@ -11,6 +11,7 @@ inline constexpr u32 kMusicPlay = 1;
 inline constexpr u32 kMusicStopAtOnce = 2;
 
 extern u32 gMusicTheme;    // kMusicTheme*
+extern u32 gMusicVariant;  // the gameplay music's side: 1 axis, 2 allied, else the first side
 extern u32 gMusicCommand;  // kMusic*; the director sets it back to 0 after a stop
 
 inline constexpr i32 kClosingSound = 3002;      // played as music and ambience stop

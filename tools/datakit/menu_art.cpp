@@ -31,7 +31,7 @@ constexpr u32 kMenuButtonCount = std::size(kMenuButtonLabels);
 
 // globe.shp: frames 0..29 the globe turning 12 degrees a frame, 30 the hover marker and 31 the
 // chosen scenario's marker.
-constexpr i32 kGlobeSize = 176;
+constexpr i32 kGlobeSize = 184;  // every stock scenario's marker and hit window on the disc
 constexpr u32 kGlobePictures = 30;
 constexpr i32 kMarkerSize = 20;
 

@@ -49,6 +49,24 @@ std::vector<u8> PanelFile(i32 w, i32 h, const std::string& title, u32 frames, i3
 
 // ---- buttons.shp ----
 
+// A scroll arrow 18 x 10: one triangle for a line, two stacked for eight lines.
+Canvas ScrollArrow(bool up, bool page) {
+  constexpr i32 kW = 18, kH = 10;
+  Canvas c(kW, kH, pal::kSteel + 6);
+  c.Rect(0, 0, kW, kH, pal::kSteel + 10);
+  auto triangle = [&](i32 x) {
+    const Point tip[] = {{x, up ? 2 : 7}, {x + 4, up ? 7 : 2}, {x - 4, up ? 7 : 2}};
+    c.FillPolygon(tip, pal::kText);
+  };
+  if (page) {
+    triangle(5);
+    triangle(12);
+  } else {
+    triangle(9);
+  }
+  return c;
+}
+
 // What the screens draw of buttons.shp: 31 up and 30 pressed for standard buttons, 45/44 Yes,
 // 55/54 No, 17 and 68..70 the hot-text panels, 36..42 and 58/60 the scroll arrows, 67 the
 // submerged mark, 71 the no-action mark, 62..66 the owner markers.
@@ -72,14 +90,19 @@ std::vector<u8> ButtonShapes() {
   };
   out[17] = At(hotPanel());
   for (u32 i : {68u, 69u, 70u}) out[i] = At(hotPanel());
-  out[31] = At(ButtonOf(39, 29, "OK", ButtonState::Up));
-  out[30] = At(ButtonOf(39, 29, "OK", ButtonState::Pressed));
+  // The standard buttons' faces carry no word: each screen names them on its own panel.
+  out[31] = At(ButtonOf(39, 29, "", ButtonState::Up));
+  out[30] = At(ButtonOf(39, 29, "", ButtonState::Pressed));
   out[45] = At(ButtonOf(39, 29, "Yes", ButtonState::Up));
   out[44] = At(ButtonOf(39, 29, "Yes", ButtonState::Pressed));
   out[55] = At(ButtonOf(39, 29, "No", ButtonState::Up));
   out[54] = At(ButtonOf(39, 29, "No", ButtonState::Pressed));
-  for (u32 i : {36u, 37u, 40u, 41u, 58u, 59u}) out[i] = At(ButtonOf(18, 14, "^", ButtonState::Up));
-  for (u32 i : {38u, 39u, 42u, 43u, 60u, 61u}) out[i] = At(ButtonOf(18, 14, "v", ButtonState::Up));
+  // Scroll arrows: 36/40 one line up, 38/42 one line down, 58/60 eight lines up and down. The
+  // pick screen stacks them 10 pixels apart, so none is taller.
+  for (u32 i : {36u, 37u, 40u, 41u}) out[i] = At(ScrollArrow(true, false));
+  for (u32 i : {38u, 39u, 42u, 43u}) out[i] = At(ScrollArrow(false, false));
+  for (u32 i : {58u, 59u}) out[i] = At(ScrollArrow(true, true));
+  for (u32 i : {60u, 61u}) out[i] = At(ScrollArrow(false, true));
   // The map's marks stand inside the hex, clear of the digits, dots and stacking markers.
   Canvas submerged(12, 6, pal::kSea + 4);
   submerged.Rect(0, 0, 12, 6, pal::kBlack);
@@ -204,7 +227,6 @@ constexpr PanelFileRec kPanelFiles[] = {
     {"joinnet.shp", 320, 240, "Join", 18},
     {"creatnet.shp", kScreenW, kScreenH, "Create", 18},
     {"waitroom.shp", kScreenW, kScreenH, "Waiting room", 4},
-    {"scenchs.shp", kScreenW, kScreenH, "Scenarios", 12},
     {"flagbag.shp", 160, 120, "Nations", 2},
     {"aibucket.shp", 400, 300, "Prestige", 32},
     {"dayntscn.shp", 400, 300, "Night turns", 4},

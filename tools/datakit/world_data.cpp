@@ -282,6 +282,7 @@ struct DemoScenario {
   u16 aiPrestige;
   const DemoUnit* units;
   u32 unitCount;
+  u8 firstPlayer = 0;  // the side that moves first; the human's unless hot seat or network
 };
 
 constexpr DemoUnit kMidwayUnits[] = {
@@ -323,7 +324,31 @@ constexpr DemoUnit kGuadalcanalUnits[] = {
     {0, 1, 9, 8, Kind::Land, false},       {7, 1, 24, 3, Kind::Land, false},     {17, 1, 9, 10, Kind::Plane, false},
 };
 
+constexpr DemoUnit kHarbourUnits[] = {
+    {0, 0, 4, 2, Kind::Land, false},  {1, 0, 4, 4, Kind::Land, false},  {4, 0, 2, 3, Kind::Land, false},
+    {15, 0, 3, 3, Kind::Plane, false}, {9, 0, 2, 6, Kind::Ship, false},  {6, 0, 3, 4, Kind::Land, true},
+    {0, 1, 8, 2, Kind::Land, false},  {0, 1, 10, 4, Kind::Land, false}, {1, 1, 8, 4, Kind::Land, false},
+    {15, 1, 9, 4, Kind::Plane, false}, {9, 1, 7, 6, Kind::Ship, false},  {4, 1, 10, 2, Kind::Land, true},
+};
+
+constexpr DemoUnit kHillRoadUnits[] = {
+    {0, 0, 4, 2, Kind::Land, false},   {0, 0, 7, 9, Kind::Land, false},  {1, 0, 9, 6, Kind::Land, false},
+    {4, 0, 8, 8, Kind::Land, false},   {6, 0, 3, 5, Kind::Land, false},  {15, 0, 3, 4, Kind::Plane, false},
+    {3, 0, 5, 16, Kind::Land, true},
+    {0, 1, 23, 3, Kind::Land, false},  {0, 1, 22, 9, Kind::Land, false}, {1, 1, 21, 6, Kind::Land, false},
+    {4, 1, 22, 11, Kind::Land, false}, {6, 1, 25, 4, Kind::Land, false}, {15, 1, 21, 4, Kind::Plane, false},
+    {3, 1, 24, 18, Kind::Land, true},
+};
+
 const DemoScenario kDemoScenarios[] = {
+    {"frisco", &kIsles, "Harbour of the Golden Gate",
+     "A fleet appears off a great harbour city. Land the troops, hold the bridgeheads and take the "
+     "city before its reserves arrive.",
+     12, 3, 42, 6, {500, 500}, 30, 90, kHarbourUnits, std::size(kHarbourUnits)},
+    {"Burma42", &kStraits, "Road through the Hills",
+     "The invader moves first along the jungle road. Hold the river crossings and the hill towns "
+     "until the monsoon breaks.",
+     20, 1, 42, 8, {700, 800}, 40, 120, kHillRoadUnits, std::size(kHillRoadUnits), 1},
     {"midway", &kIsles, "Isles of Esk and Torv",
      "Two island garrisons face each other across a narrow sound. Each side has a carrier group, "
      "a destroyer screen and a landing force at sea. Hold your own towns and take the enemy's "
@@ -414,13 +439,14 @@ std::vector<u8> BuildScenarioFile(const DemoScenario& s, const BuiltMap& map, co
     }
     players[side].state = kPlayerActive;
     players[side].side = side;
-    players[side].computer = side;  // the human plays the first side against the computer
+    players[side].computer = side == s.firstPlayer ? 0 : 1;  // the human moves first
     players[side].hostile[1 - side] = 1;
   }
   block.day = s.day;
   block.month = s.month;
   block.year = s.year;
   block.turns = s.turns;
+  block.firstPlayer = s.firstPlayer;
   block.turnsPerDay = 2;
   block.climate = 5;
   block.night[s.turns / 2] = 1;
