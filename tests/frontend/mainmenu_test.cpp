@@ -37,6 +37,7 @@
 #include "platform/window.h"
 #include "sound/music.h"
 #include "world/turn_state.h"
+#include "program_fixture.h"
 
 namespace {
 
@@ -283,41 +284,9 @@ TEST(BigBufferPicturesTest, LoadingTheTileSetsDropsTheGlobeAndCampaignPictures) 
 }
 
 // The program brought up on the demo folder, sitting on the main menu.
-class MainMenuScreenTest : public ::testing::Test {
+class MainMenuScreenTest : public programfix::ProgramTest {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("korvan_mainmenu_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::string error;
-    ASSERT_TRUE(datakit::WriteFolder(datakit::BuildKit(), folder_.string(), &error)) << error;
-    SetGameFolderForTest(folder_.string());
-    SetCdFolderForTest("");
-    ResetWindowForTest();
-    ResetDisplayForTest();
-    AllowShutDownAgainForTest();
-    gProgramRunning = 1;
-    gDebugMode = 0;
-    ASSERT_EQ(InitGame(nullptr, 1), 1);
-    ASSERT_EQ(gCurrentScreen, gMainMenuScreen);
-  }
-  void TearDown() override {
-    ShutDownGame();
-    gDebugMode = 0;
-    ResetWindowForTest();
-    ResetDisplayForTest();
-    std::filesystem::remove_all(folder_);
-  }
-
-  static ElementRec& Element(i16 id) {
-    const i16 index = FindElementById(id, gMainMenuScreen, gMainMenuScreenCount);
-    EXPECT_GE(index, 0) << "no element " << id;
-    return gMainMenuScreen[index < 0 ? 0 : index];
-  }
-  static u8 FramePixel(i32 x, i32 y) { return gScreenBitmap.pixels[y * (gScreenBitmap.maxX + 1) + x]; }
-
-  std::filesystem::path folder_;
+  static ElementRec& Element(i16 id) { return ElementOf(gMainMenuScreen, gMainMenuScreenCount, id); }
 };
 
 TEST_F(MainMenuScreenTest, StartsOnTheMenuInMainMenuModeWithTheTenElements) {
@@ -502,53 +471,6 @@ TEST_F(MainMenuScreenTest, DeveloperModeAddsTheTwoDeveloperButtons) {
 // hands them to the menu's elements, and the loop ends on the quit button.
 class MainMenuScriptedTest : public MainMenuScreenTest {
  protected:
-  static SDL_Event Motion(i32 x, i32 y) {
-    SDL_Event ev{};
-    ev.type = SDL_MOUSEMOTION;
-    ev.motion.x = x;
-    ev.motion.y = y;
-    return ev;
-  }
-  static SDL_Event Button(bool down, i32 x, i32 y) {
-    SDL_Event ev{};
-    ev.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    ev.button.button = SDL_BUTTON_LEFT;
-    ev.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    ev.button.x = x;
-    ev.button.y = y;
-    return ev;
-  }
-  static SDL_Event Key(SDL_Keycode sym, SDL_Scancode scancode, u16 mod) {
-    SDL_Event ev{};
-    ev.type = SDL_KEYDOWN;
-    ev.key.state = SDL_PRESSED;
-    ev.key.keysym.sym = sym;
-    ev.key.keysym.scancode = scancode;
-    ev.key.keysym.mod = mod;
-    return ev;
-  }
-
-  // Feeds the events and runs the loop until it has nothing left to do; false once the loop has
-  // ended, with the quit message's code in exitCode_.
-  bool Run(std::initializer_list<SDL_Event> events) {
-    for (SDL_Event ev : events) EXPECT_EQ(SDL_PushEvent(&ev), 1);
-    for (int pass = 0; pass < 200; ++pass) {
-      MSG msg{};
-      if (!PeekMessage(&msg)) {
-        if (gProgramRunning != 0) RunIdlePass();
-        if (!PeekMessage(&msg)) return true;
-        continue;
-      }
-      if (!GetMessage(&msg)) {
-        exitCode_ = static_cast<int>(msg.wParam);
-        return false;
-      }
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-    return true;
-  }
-
   static std::vector<u8> ReadFile(const std::filesystem::path& path) {
     std::vector<u8> bytes(std::filesystem::file_size(path));
     std::FILE* f = std::fopen(path.string().c_str(), "rb");
@@ -561,8 +483,6 @@ class MainMenuScriptedTest : public MainMenuScreenTest {
   static u32 U32At(const std::vector<u8>& b, std::size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<u32>(b[at + 3]) << 24);
   }
-
-  int exitCode_ = -1;
 };
 
 TEST_F(MainMenuScriptedTest, HoverCaptionScreenshotAndQuit) {

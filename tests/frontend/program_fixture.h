@@ -1,0 +1,132 @@
+// The program brought up on the demo folder and sitting on the main menu, with scripted input
+// through the window system: SDL events become messages, the window procedure hands them to the
+// elements of the current screen, and the loop's idle pass runs in between.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
+#include "engine/graph.h"
+#include "engine/screens.h"
+#include "engine/startup.h"
+#include "frontend/mainmenu.h"
+#include "game/init.h"
+#include "game/winmain.h"
+#include "kit.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/window.h"
+
+namespace programfix {
+
+// Built once per test process: every test writes the same files into its own folder.
+inline const datakit::Kit& DemoKit() {
+  static const datakit::Kit kit = datakit::BuildKit();
+  return kit;
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("korvan_program_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::string error;
+    datakit::Kit kit;
+    for (const datakit::FileEntry& file : DemoKit().Files())
+      if (KeepFile(file.path)) kit.Add(file.path, file.bytes, file.placement, file.purpose);
+    AddFiles(kit);
+    ASSERT_TRUE(datakit::WriteFolder(kit, folder_.string(), &error)) << error;
+    SetGameFolderForTest(folder_.string());
+    SetCdFolderForTest("");
+    ResetWindowForTest();
+    ResetDisplayForTest();
+    AllowShutDownAgainForTest();
+    gProgramRunning = 1;
+    gDebugMode = 0;
+    ASSERT_EQ(InitGame(nullptr, 1), 1);
+    ASSERT_EQ(gCurrentScreen, gMainMenuScreen);
+  }
+  void TearDown() override {
+    ShutDownGame();
+    gDebugMode = 0;
+    ResetWindowForTest();
+    ResetDisplayForTest();
+    std::filesystem::remove_all(folder_);
+  }
+
+  // A fixture may leave demo files out of its folder.
+  virtual bool KeepFile(const std::string& /*path*/) const { return true; }
+  // ... and put its own in their place.
+  virtual void AddFiles(datakit::Kit& /*kit*/) const {}
+
+  static ElementRec& ElementOf(ElementRec* screen, u32 count, i16 id) {
+    const i16 index = FindElementById(id, screen, count);
+    EXPECT_GE(index, 0) << "no element " << id;
+    return screen[index < 0 ? 0 : index];
+  }
+  static u8 FramePixel(i32 x, i32 y) { return gScreenBitmap.pixels[y * (gScreenBitmap.maxX + 1) + x]; }
+
+  static SDL_Event Motion(i32 x, i32 y) {
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEMOTION;
+    ev.motion.x = x;
+    ev.motion.y = y;
+    return ev;
+  }
+  static SDL_Event Button(bool down, i32 x, i32 y) {
+    SDL_Event ev{};
+    ev.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    ev.button.button = SDL_BUTTON_LEFT;
+    ev.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    ev.button.x = x;
+    ev.button.y = y;
+    return ev;
+  }
+  static SDL_Event Key(SDL_Keycode sym, SDL_Scancode scancode, u16 mod) {
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.state = SDL_PRESSED;
+    ev.key.keysym.sym = sym;
+    ev.key.keysym.scancode = scancode;
+    ev.key.keysym.mod = mod;
+    return ev;
+  }
+
+  // Feeds the events and runs the loop until it has nothing left to do; false once the loop has
+  // ended, with the quit message's code in exitCode_.
+  bool Run(std::initializer_list<SDL_Event> events) {
+    for (SDL_Event ev : events) EXPECT_EQ(SDL_PushEvent(&ev), 1);
+    for (int pass = 0; pass < 200; ++pass) {
+      MSG msg{};
+      if (!PeekMessage(&msg)) {
+        if (gProgramRunning != 0) RunIdlePass();
+        if (!PeekMessage(&msg)) return true;
+        continue;
+      }
+      if (!GetMessage(&msg)) {
+        exitCode_ = static_cast<int>(msg.wParam);
+        return false;
+      }
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    return true;
+  }
+  // A click in the middle of an element: the move onto it, the press and the release.
+  bool Click(const ElementRec& e) {
+    const i32 x = e.x + e.w / 2, y = e.y + e.h / 2;
+    return Run({Motion(x, y), Button(true, x, y), Button(false, x, y)});
+  }
+
+  std::filesystem::path folder_;
+  int exitCode_ = -1;
+};
+
+}  // namespace programfix

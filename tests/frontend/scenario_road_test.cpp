@@ -1,0 +1,92 @@
+// The road from the main menu into a stock scenario, scripted through the window system.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/graph.h"
+#include "engine/prefs.h"
+#include "frontend/options.h"
+#include "frontend/pickscen.h"
+#include "frontend/pickscen_state.h"
+#include "frontend/startplay.h"
+#include "program_fixture.h"
+#include "screens/gamescr.h"
+#include "screens/gamescreen_state.h"
+#include "screens/mapgeom.h"
+#include "world/map.h"
+#include "world/scenfile.h"
+#include "world/turnchange.h"
+#include "world/units_state.h"
+
+namespace {
+
+constexpr u16 kGuadalcanalRow = 2;
+
+class ScenarioRoadTest : public programfix::ProgramTest {
+ protected:
+  void SetUp() override {
+    gPickScenListTop = 0;
+    gPickScenSelectedRow = 0;
+    programfix::ProgramTest::SetUp();
+  }
+  void TearDown() override {
+    gHotSeatOn = 0;
+    programfix::ProgramTest::TearDown();
+  }
+  // Main menu, scenario button, guadcnl's list line, then the pick screen's button with that id.
+  void PickGuadalcanalWith(i16 buttonId) {
+    ASSERT_TRUE(Click(ElementOf(gMainMenuScreen, gMainMenuScreenCount, kMainMenuScenarioId)));
+    ASSERT_EQ(gCurrentScreen, gPickScenScreen);
+    ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenFirstLineId + kGuadalcanalRow)));
+    EXPECT_EQ(gPickScenSelectedRow, kGuadalcanalRow);
+    ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, buttonId)));
+    ASSERT_EQ(gCurrentScreen, gOptionScreen);
+    ASSERT_TRUE(Click(ElementOf(gOptionScreen, gOptionScreenCount, kOptionStartId)));
+  }
+  // The screen position of a hex's centre in the game map's view.
+  static std::pair<i32, i32> HexCentre(u16 col, u16 row) {
+    gShownMap = gMap;
+    i32 x = 0, y = 0;
+    HexReferencePoint(col, row, 0, &x, &y);
+    const ElementRec* map = GetGameMapElement();
+    return {map->view.x0 + x + HexWidth(gZoomLevel) / 2, map->view.y0 + y + HexRowPitch(gZoomLevel) / 2};
+  }
+};
+
+TEST_F(ScenarioRoadTest, StartThenStartOpensTheGameScreenOnTheChosenScenario) {
+  PickGuadalcanalWith(kPickScenStartId);
+  ASSERT_EQ(gCurrentScreen, gMainGameScreen);
+  EXPECT_EQ(gCurrentScreenCount, gSideBarsOn != 0 ? gMainGameScreenCount : gMainGameScreenCountNoBars);
+  EXPECT_EQ(gScenarioNumber, kGuadalcanalRow);
+  EXPECT_EQ(gMap.width, 30);
+  EXPECT_EQ(+gPlayers[0].computer, 0u);
+  EXPECT_EQ(+gPlayers[1].computer, 1u);
+
+  // What the screen shows of the map is the map view's own drawing of it.
+  const u16 cols[] = {static_cast<u16>(gMap.viewX + 1), static_cast<u16>(gMap.viewX + 2),
+                      static_cast<u16>(gMap.viewX + 3), static_cast<u16>(gMap.viewX + 4)};
+  const u16 row = static_cast<u16>(gMap.viewY + 1);
+  std::vector<u8> shown;
+  for (u16 col : cols) {
+    const auto [x, y] = HexCentre(col, row);
+    shown.push_back(FramePixel(x, y));
+  }
+  FillViewport(&gScreenView, 0);
+  GameMapDraw(GetGameMapElement());
+  for (u32 k = 0; k < std::size(cols); ++k) {
+    const auto [x, y] = HexCentre(cols[k], row);
+    EXPECT_EQ(shown[k], FramePixel(x, y)) << "hex " << cols[k] << ", " << row;
+    EXPECT_NE(shown[k], 0) << "hex " << cols[k] << " is drawn";
+  }
+}
+
+TEST_F(ScenarioRoadTest, TheHotSeatRoadLeavesBothSidesHuman) {
+  PickGuadalcanalWith(kPickScenHotSeatId);
+  ASSERT_EQ(gCurrentScreen, gMainGameScreen);
+  EXPECT_EQ(gHotSeatOn, 1);
+  EXPECT_EQ(+gPlayers[0].computer, 0u);
+  EXPECT_EQ(+gPlayers[1].computer, 0u);
+  EXPECT_EQ(gHotSeatSideMark[1], 1);
+}
+
+}  // namespace
