@@ -21,9 +21,9 @@ Frame At(Canvas image) { return Frame{std::move(image), 0, 0}; }
 // Where the pick screen puts what these frames show.
 constexpr i32 kListX = 57, kListY = 176, kLineStep = 29, kListLines = 8;
 constexpr i32 kLineW = 228, kLineH = 28;
-constexpr i32 kSurroundX = 335, kSurroundY = 65, kSurroundW = 270, kSurroundH = 250;
-constexpr i32 kHelpX = 335, kHelpY = 25, kHelpW = 290, kHelpH = 32;
-constexpr i32 kDescriptionX = 36, kDescriptionY = 26, kDescriptionW = 250, kDescriptionH = 144;
+constexpr i32 kSurroundW = 270, kSurroundH = 250;         // at (335, 65), round the globe and its arrows
+constexpr i32 kHelpW = 290, kHelpH = 32;                  // at (335, 25)
+constexpr i32 kDescriptionW = 250, kDescriptionH = 144;   // at (36, 26), above the list at y 176
 constexpr i32 kArrowW = 26, kArrowH = 20;
 constexpr i32 kButtonY = 402, kButtonW = 39, kButtonH = 29;
 
