@@ -57,6 +57,13 @@ i32 GlyphWidth(const void* font, u8 c) { return static_cast<i32>(GetGlyphWidth(f
 
 bool IsDigit(u32 c) { return c >= '0' && c <= '9'; }
 
+bool IsMaskedYN(i32 flags) { return (flags & kDlgInMasked) != 0; }
+
+// What a typed character shows as: a masked field shows only stars.
+u8 ShownChar(i32 flags, u8 c) { return IsMaskedYN(flags) ? static_cast<u8>('*') : c; }
+
+u32 MaxInputChars(i32 flags) { return IsMaskedYN(flags) ? kDlgInMaskedChars : kMaxInputChars; }
+
 void WaitForInput() {
   while (gTypedCharReady == 0 && gDlgInDone == 0 && gTextInputCancel == 0) PumpForConfirm();
   gTypedCharReady = 0;
@@ -89,7 +96,9 @@ void* DlgIn(const char* title, i32 flags, const char* initial) {
   if (font == nullptr) FatalError("\nGetCurrentFont () = NULL in dlgin.c DlgIn()\n");
   CopyText(gInputText, initial != nullptr ? initial : "");
   gInputLength = static_cast<u8>(std::strlen(gInputText));
-  gInputPixelWidth = static_cast<u16>(GetTextWidth(gInputText));
+  gInputPixelWidth = 0;
+  for (u32 k = 0; k < gInputLength; ++k)
+    gInputPixelWidth = static_cast<u16>(gInputPixelWidth + GlyphWidth(font, ShownChar(flags, static_cast<u8>(gInputText[k]))));
   gDialogOkPressed = 0;
   gDialogOkHover = 0;
   gTextColors[1] = gDialogTextColor;
@@ -108,14 +117,14 @@ void* DlgIn(const char* title, i32 flags, const char* initial) {
       if (gInputLength == 0) continue;
       const u8 last = static_cast<u8>(gInputText[--gInputLength]);
       gInputText[gInputLength] = '\0';
-      gInputPixelWidth = static_cast<u16>(std::max(gInputPixelWidth - GlyphWidth(font, last), 0));
+      gInputPixelWidth = static_cast<u16>(std::max(gInputPixelWidth - GlyphWidth(font, ShownChar(flags, last)), 0));
       RedrawScreen(gCurrentScreen, gCurrentScreenCount);
       continue;
     }
     if (c > 0xFF || (flags == kDlgInNumber && !IsDigit(c))) continue;
-    const i32 width = GlyphWidth(font, static_cast<u8>(c));
+    const i32 width = GlyphWidth(font, ShownChar(flags, static_cast<u8>(c)));
     // The field's pixel width alone does not bound the text: glyphs may be 0 wide.
-    if (gDialogTextLeft + gInputPixelWidth + width > gDialogTextRight || gInputLength >= kMaxInputChars) continue;
+    if (gDialogTextLeft + gInputPixelWidth + width > gDialogTextRight || gInputLength >= MaxInputChars(flags)) continue;
     gInputText[gInputLength++] = static_cast<char>(c);
     gInputPixelWidth = static_cast<u16>(gInputPixelWidth + width);
     RedrawScreen(gCurrentScreen, gCurrentScreenCount);
@@ -172,7 +181,7 @@ i32 DlgInScreenDraw(ElementRec*) {
   }
   i32 x = gDialogTextLeft;
   for (const char* c = gInputText; *c != '\0' && x < gDialogTextRight; ++c)
-    x += DrawGlyph(&gScreenView, x, kTypedTextY, font, static_cast<u8>(*c), gTextColors);
+    x += DrawGlyph(&gScreenView, x, kTypedTextY, font, ShownChar(gDialogMode, static_cast<u8>(*c)), gTextColors);
   DrawGlyph(&gScreenView, x, kTypedTextY, font, '_', gTextColors);
   return 0;
 }

@@ -9,6 +9,9 @@ inline constexpr u32 kInputTextSize = 128;  // 127 characters and the terminator
 // DlgIn's flags: digits only, and the answer is a pointer to the number.
 inline constexpr i32 kDlgInNumber = 4;
 inline constexpr i32 kDlgInText = 8;
+// Added to kDlgInText: every character shows as '*' and at most kDlgInMaskedChars are taken.
+inline constexpr i32 kDlgInMasked = 16;
+inline constexpr u32 kDlgInMaskedChars = 19;
 
 extern char gInputText[kInputTextSize];  // the text being typed; shared with the field editors
 extern u8 gInputLength;                  // characters in gInputText

@@ -1,5 +1,5 @@
-// System services the game asks Windows for: the registered owner, memory status and named
-// mutexes.
+// System services the game asks Windows for: the registered owner, memory status, named
+// mutexes and the long date of the user's locale.
 #pragma once
 
 #include <cstddef>
@@ -33,3 +33,21 @@ struct MemoryStatusRec {
   u64 availPhys;
 };
 MemoryStatusRec GlobalMemoryStatus();
+
+// A calendar date as the date formatter takes it (the other fields of the Windows record are
+// not read).
+struct SystemTimeRec {
+  u16 year;   // e.g. 1943
+  u16 month;  // 1..12
+  u16 day;    // 1..31
+};
+
+inline constexpr u32 LOCALE_USER_DEFAULT = 0x0400;
+inline constexpr u32 DATE_LONGDATE = 2;
+
+// The long date of the user's locale: weekday, month, day and year in the LC_TIME names
+// ("Monday, November 8, 1943" in the C locale), the weekday worked out from the date itself, so
+// any year works. Written in Latin-1 (characters outside it are dropped) and cut to fit cap with
+// its terminator. Returns the characters written with the terminator, 0 for a bad date, a
+// format other than the long date, or no room.
+i32 GetDateFormatA(u32 locale, u32 flags, const SystemTimeRec* date, const char* format, char* out, i32 cap);

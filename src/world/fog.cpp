@@ -209,6 +209,11 @@ void HighlightVisibleHexes(u32 player) {
   }
 }
 
+void HighlightAllHexes() {
+  const u32 count = MapHexCount();
+  for (u32 i = 0; i < count; ++i) std::fill(std::begin(gMap.hexes[i].highlight), std::end(gMap.hexes[i].highlight), kHighlightLit);
+}
+
 void HighlightDebarkHexes() {
   const u32 p = gCurrentPlayer;
   if (p >= kPlayerCount) return;

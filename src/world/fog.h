@@ -22,6 +22,8 @@ void ClearAllSpotted();
 
 // Highlight layer, written on every hex of the map.
 void HighlightVisibleHexes(u32 player);
+// Lights every hex for every player (the whole map shown, nothing shaded).
+void HighlightAllHexes();
 void HighlightDebarkHexes();
 // 2 where the last range computation reaches the hex in the unit's own layer, 1 where only its
 // transport layer does; nothing lit when the selected unit cannot move.

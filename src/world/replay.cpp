@@ -1,8 +1,11 @@
 #include "world/replay.h"
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "engine/debuglog.h"
+#include "engine/prefs.h"
 #include "net/netgame_state.h"
 #include "platform/files.h"
 #include "world/turn_state.h"
@@ -12,6 +15,29 @@ std::FILE* gReplayFile;  // open replay file, recording or playing
 namespace {
 
 constexpr u32 kReplayNameSize = 32;
+constexpr const char* kWriteProbeName = ".korvan-write-probe";
+
+// Whether a file can be made in the folder: made and removed again (a permission check alone
+// says yes to root on a read-only disk).
+bool CanWriteFolderYN(const std::string& folder) {
+  const std::string probe = (std::filesystem::path(folder) / kWriteProbeName).string();
+  std::FILE* file = std::fopen(probe.c_str(), "wb");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  std::remove(probe.c_str());
+  return true;
+}
+
+ReplayFolderProbe gReplayFolderProbe = &CanWriteFolderYN;
+int gReplaysInGameFolder = -1;  // chosen on first use: 1 game folder, 0 per-user folder
+
+bool ReplaysInGameFolderYN() {
+  if (gReplaysInGameFolder < 0) {
+    gReplaysInGameFolder = gReplayFolderProbe(GameFolder()) ? 1 : 0;
+    if (gReplaysInGameFolder == 0) DebugPrint("The game folder cannot be written: replays go to the user's folder.\n");
+  }
+  return gReplaysInGameFolder == 1;
+}
 
 // The empty replay: one end record (length 8, type 1).
 constexpr u8 kEmptyReplay[kReplayRecordHeaderSize] = {8, 0, 0, 0, kReplayTypeEnd, 0, 0, 0};
@@ -27,17 +53,21 @@ u32 CountHumans(const PlayerRec* players) {
 }
 
 bool ReadReplayFile(u32 player, std::vector<u8>* bytes) {
-  char name[kReplayNameSize];
-  FormReplayFileName(player, name, sizeof name);
-  return ReadGameFile(name, *bytes);
+  std::FILE* file = OpenReplayFile(player, "rb");
+  if (file == nullptr) return false;
+  bytes->clear();
+  u8 chunk[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes->insert(bytes->end(), chunk, chunk + got);
+  const bool ok = std::ferror(file) == 0;
+  std::fclose(file);
+  return ok;
 }
 
 bool WriteReplayFile(u32 player, const u8* bytes, std::size_t size) {
-  char name[kReplayNameSize];
-  FormReplayFileName(player, name, sizeof name);
-  std::FILE* file = OpenGameFile(name, "wb");
+  std::FILE* file = OpenReplayFile(player, "wb");
   if (file == nullptr) {
-    DebugPrint("Unable to write replay file %s\n", name);
+    DebugPrint("Unable to write the replay file of player %u\n", player);
     return false;
   }
   const bool ok = size == 0 || std::fwrite(bytes, 1, size, file) == size;
@@ -46,12 +76,42 @@ bool WriteReplayFile(u32 player, const u8* bytes, std::size_t size) {
 
 void ReopenForAppending(u8 player) {
   if (player == kNoOpenReplayPlayer) return;
-  char name[kReplayNameSize];
-  FormReplayFileName(player, name, sizeof name);
-  gReplayFile = OpenGameFile(name, "ab");
+  gReplayFile = OpenReplayFile(player, "ab");
+}
+
+bool IsReplayPlayerYN(const PlayerRec* players, u32 player, u32 humans) {
+  return IsPresentYN(players[player]) && AreReplaysOnForYN(players, player, humans);
 }
 
 }  // namespace
+
+void SetReplayFolderProbeForTest(ReplayFolderProbe probe) {
+  gReplayFolderProbe = probe != nullptr ? probe : &CanWriteFolderYN;
+  gReplaysInGameFolder = -1;
+}
+
+std::string UserReplayFolder() {
+  const std::string prefs = UserPrefsPath();
+  return prefs.empty() ? std::string() : std::filesystem::path(prefs).parent_path().string();
+}
+
+std::FILE* OpenReplayFile(u32 player, const char* mode) {
+  char name[kReplayNameSize];
+  FormReplayFileName(player, name, sizeof name);
+  if (ReplaysInGameFolderYN()) return OpenGameFile(name, mode);
+  const std::string folder = UserReplayFolder();
+  if (folder.empty()) return nullptr;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::string path = (std::filesystem::path(folder) / ("player" + std::to_string(player) + ".rep")).string();
+  return std::fopen(path.c_str(), mode);
+}
+
+void WriteEmptyReplayFile(u32 player) {
+  u32 humans = 0;
+  if (player >= kPlayerCount || !CountReplayPlayers(&humans) || !AreReplaysOnForYN(gPlayers, player, humans)) return;
+  WriteReplayFile(player, kEmptyReplay, sizeof kEmptyReplay);
+}
 
 void FormReplayFileName(u32 player, char* out, std::size_t cap) {
   std::snprintf(out, cap, "c:\\player%u.rep", player);
@@ -93,7 +153,7 @@ void SaveReplayWithFile(ByteWriter& out) {
   }
   out.WriteValue(openPlayer);
   for (u32 p = 0; p < kPlayerCount; ++p) {
-    if (!IsPresentYN(gPlayers[p]) || !AreReplaysOnForYN(gPlayers, p, humans)) continue;
+    if (!IsReplayPlayerYN(gPlayers, p, humans)) continue;
     std::vector<u8> bytes;
     if (!ReadReplayFile(p, &bytes)) bytes.assign(kEmptyReplay, kEmptyReplay + sizeof kEmptyReplay);
     out.WriteValue(static_cast<u8>(p));
@@ -120,26 +180,33 @@ bool ParseReplayBlock(ByteReader& in, const PlayerRec* players, bool networkGame
     DebugPrint("Bad open replay player.\n");
     return false;
   }
-  for (u32 p = 0; p < kPlayerCount && replaysOn; ++p) {
-    if (!IsPresentYN(players[p]) || !AreReplaysOnForYN(players, p, humans)) continue;
+  // Entries name their players in increasing order; a player whose file could not be read when
+  // the game was saved may be missing and then gets an empty replay.
+  i32 previous = -1;
+  while (in.Remaining() > 0) {
     ReplayBlockData::Entry entry;
-    if (!in.ReadValue(&entry.player)) {
-      DebugPrint("Maybe an error: File %s might be 0 bytes long.\n", "replay block");
-      break;
-    }
     u32 size = 0;
-    if (entry.player != p) {
-      DebugPrint("\nERROR: In LoadReplayWithFile, playerIx != replayPlayer. (%u != %d), from file %s\n\n", p,
-                 entry.player, "saved game");
+    in.ReadValue(&entry.player);
+    if (!replaysOn || entry.player >= kPlayerCount || static_cast<i32>(entry.player) <= previous ||
+        !IsReplayPlayerYN(players, entry.player, humans)) {
+      DebugPrint("\nERROR: In LoadReplayWithFile, unexpected replay player %d after %d, from file %s\n\n",
+                 entry.player, previous, "saved game");
       return false;
     }
     if (!in.ReadValue(&size) || size > in.Remaining()) {
-      DebugPrint("Replay of player %u runs past the end of the file.\n", p);
+      DebugPrint("Replay of player %d runs past the end of the file.\n", entry.player);
       return false;
     }
+    previous = entry.player;
     entry.bytes.resize(size);
     in.Read(entry.bytes.data(), size);
     block.entries.push_back(std::move(entry));
+  }
+  for (u32 p = 0; p < kPlayerCount && replaysOn; ++p) {
+    if (!IsReplayPlayerYN(players, p, humans)) continue;
+    bool listed = false;
+    for (const ReplayBlockData::Entry& entry : block.entries) listed = listed || entry.player == p;
+    if (!listed) block.entries.push_back({static_cast<u8>(p), std::vector<u8>(kEmptyReplay, kEmptyReplay + sizeof kEmptyReplay)});
   }
   *out = std::move(block);
   return true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/types.h"
@@ -18,6 +19,17 @@ extern std::FILE* gReplayFile;  // the replay file open for recording, or null
 // "c:\player%d.rep" for the player.
 void FormReplayFileName(u32 player, char* out, std::size_t cap);
 
+// Opens a player's replay file. The files live in the game folder ("c:\player%d.rep" resolves
+// there), or in the per-user data folder of the preferences when the game folder cannot be
+// written; the choice is made once per run, on first use.
+std::FILE* OpenReplayFile(u32 player, const char* mode);
+// The per-user data folder; empty when there is none.
+std::string UserReplayFolder();
+// Whether a folder can be written; tests replace it (they run as root, who may write anywhere).
+// The next open chooses again.
+using ReplayFolderProbe = bool (*)(const std::string& folder);
+void SetReplayFolderProbeForTest(ReplayFolderProbe probe);
+
 // Replays are on when the game is not a network game and some present player is human;
 // humans receives the number of present human players.
 bool CountReplayPlayers(u32* humans);
@@ -29,6 +41,9 @@ bool AreReplaysOnForYN(const PlayerRec* players, u32 player, u32 humans);
 void CloseReplayFile();
 // Every present player's file becomes an empty replay (one end record).
 void CreateEmptyReplayFiles();
+// The player's file becomes an empty replay when its turns are recorded, so a skipped turn shows
+// nothing rather than an older one.
+void WriteEmptyReplayFile(u32 player);
 
 // The replay block as read from a saved game, before it is written to the replay files.
 struct ReplayBlockData {
@@ -46,8 +61,10 @@ struct ReplayBlockData {
 // empty replay, so the block always lists every player it promises.
 void SaveReplayWithFile(ByteWriter& out);
 
-// Reads a replay block judged by the player table and network flag the load ends with. False
-// for a bad block (a wrong player, a size past the end, a bad open player).
+// Reads a replay block judged by the player table and network flag the load ends with: entries
+// in increasing player order, each a present player whose turns are recorded; one that is
+// missing gets an empty replay. False for a bad block (another player, players out of order, a
+// size past the end, a bad open player).
 bool ParseReplayBlock(ByteReader& in, const PlayerRec* players, bool networkGame, ReplayBlockData* out);
 
 // Writes a parsed block to the replay files and reopens the file being recorded.

@@ -45,6 +45,20 @@ TEST_F(DlgInTest, TypingStopsAtTheFieldsRightEdge) {
   EXPECT_EQ(gInputPixelWidth, 145);
 }
 
+TEST_F(DlgInTest, MaskedTextIsMeasuredAsStarsAndStopsAt19Characters) {
+  // Code 200 is 11 pixels wide in the test font; a star is 5.
+  Type("\xC8\xC8\xC8\r");
+  EXPECT_STREQ(static_cast<char*>(DlgIn("Password", kDlgInText | kDlgInMasked, nullptr)), "\xC8\xC8\xC8");
+  EXPECT_EQ(gInputPixelWidth, 3 * screenfix::kLetterWidth);
+  Type(std::string(25, 'k') + "\r");
+  DlgIn("Password", kDlgInText | kDlgInMasked, nullptr);
+  EXPECT_EQ(gInputLength, kDlgInMaskedChars);
+  EXPECT_EQ(std::string(gInputText), std::string(kDlgInMaskedChars, 'k'));
+  Type(std::string(25, 'k') + "\r");
+  DlgIn("Name", kDlgInText, nullptr);
+  EXPECT_EQ(gInputLength, 25) << "plain text keeps its own limit";
+}
+
 TEST_F(DlgInTest, GlyphsWithoutWidthStopAt127Characters) {
   Type(std::string(200, '\x01') + "\r");
   DlgIn(nullptr, kDlgInText, nullptr);

@@ -197,6 +197,17 @@ TEST_F(Spotting, FogOfWarFromOwnedPlacesAndUnits) {
   EXPECT_EQ(enemy.spotted, 0);
 }
 
+TEST_F(Spotting, EveryHexIsLitForEveryPlayer) {
+  Hex(3, 3).highlight[1] = kHighlightTransport;
+  Hex(13, 9).highlight[5] = kHighlightNone;
+  const u8 visibleBefore = Hex(3, 3).visible[0];
+  HighlightAllHexes();
+  for (const HexRec& hex : hexes_) {
+    for (u8 lit : hex.highlight) EXPECT_EQ(lit, kHighlightLit);
+  }
+  EXPECT_EQ(Hex(3, 3).visible[0], visibleBefore) << "only the highlight layer changes";
+}
+
 TEST_F(Spotting, LandingHexesAreLitForTheCurrentPlayer) {
   for (HexPosRec& pos : gLandingHexes) pos = {kNoHexEntry, kNoHexEntry};
   gLandingHexes[0] = {4, 4};
