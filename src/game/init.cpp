@@ -1,5 +1,7 @@
 #include "game/init.h"
 
+#include <sodium.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -29,6 +31,7 @@
 #include "frontend/pickscen.h"
 #include "frontend/pickscen_state.h"
 #include "frontend/scentable.h"
+#include "game/reset.h"
 #include "game/screenswitch.h"
 #include "net/netnames.h"
 #include "platform/display.h"
@@ -50,6 +53,7 @@
 #include "world/scenario_state.h"
 #include "world/scenfile.h"
 #include "world/turn_state.h"
+#include "world/turnchange.h"
 #include "world/units.h"
 
 void ReadRegisteredOwner() {
@@ -211,6 +215,7 @@ void InitScreens() {
   DefineDlgOutScreen();
   DefineDlgInScreen();
   DefineDisbandScreen();
+  DefineTurnScreen();
   DefineYesNoScreen();
   DefineListPickScreen();
 }
@@ -219,7 +224,13 @@ int InitGame(void* instance, int showCommand) {
   gFatalShutdownHook = &ShutDownGame;
   gScreenSwitchHook = &OnScreenSwitch;
   gSavedGameLoadedHook = &UpdateMenuButtonEnables;
+  gResetGameStateHook = &ResetGameState;
   ReadRegisteredOwner();
+  // The hot-seat passwords' salts and digests; the library cannot work without it.
+  if (sodium_init() < 0) {
+    std::fprintf(stderr, "korvan: unable to start the password library\n");
+    std::exit(kStartFailedExitCode);
+  }
   gMusicTheme = kMusicThemeTitle;
   SetProgramFolder();
   FormatFolder(gBankFolder, sizeof gBankFolder, gInstallPath, "bnk\\");

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "ai/ai_state.h"
 #include "ai/aicounts.h"
 #include "editors/scenedit_state.h"
 #include "engine/gametimers.h"
@@ -186,4 +187,39 @@ void ResetAllGameData() {
   std::memset(gUnits, 0, sizeof gUnits);
   std::memset(gPlayers, 0, sizeof gPlayers);
   FreeMapAndScenarioTexts();
+}
+
+void ResetGameState() {
+  gGameTurn = 0;
+  for (u32 p = 0; p < kPlayerCount; ++p) {
+    gPointsLost[p] = 0;
+    gScore[p] = 0;
+    gAiLossPoints[p] = 0;
+  }
+  gWinner = kWinnerRunning;
+  gHoverUnit = nullptr;
+  ResetSelectionMoveAndCombat();
+  ResetPurchaseScreen();
+  ResetDeployScreen();
+  ResetCarrierAndGotoScreens();
+  ResetSounds();
+  gHoverRepeatActive = 0;
+  gSaveGame = 0;
+  gAnimStepRunning = 0;
+  gThirdPlayerEditMode = 0;
+  gOverlayPanelShown = 0;
+  gFuelLowYN = 0;
+  gAiEnemyUnitCount = 0;
+  gReplayPlaying = 0;
+  gMapRevealed = 0;
+  gNetTurnEnding = 0;
+  // A password box left by the last game would keep this one's turn pictures hidden.
+  gHotSeatPasswordAsked = 0;
+  gGlossaryUnitClass = 0;
+  gGlossaryNation = 0;
+  gPickScenHoverRow = kNoScenarioRow;
+  gSetTransClass = kSetTransSea;
+  gFlipUnitIcons = 1;
+  gFuelGaugeLevel = kFuelGaugeAfterReset;
+  SetStrategicMapMode(0);
 }

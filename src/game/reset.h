@@ -7,3 +7,8 @@
 // and the scenario's name and description to the heap. gScenario itself, gCurrentPlayer, the
 // game options and the map's size stay as they are. Running it twice equals running it once.
 void ResetAllGameData();
+
+// The turn state of a new scenario, run by the scenario loader: turn 0, scores, lost points and
+// the computer's loss points cleared, no winner, no unit in hand on any screen, the screens'
+// choices and the sounds forgotten, the strategic map off. Units, players and the map stay.
+void ResetGameState();

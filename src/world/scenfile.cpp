@@ -25,6 +25,7 @@
 #include "engine/dice.h"
 #include "world/turn_state.h"
 #include "world/equipavail.h"
+#include "world/hotseat.h"
 
 char gScenarioFileName[kScenarioFileNameSize];  // path of the scenario or game last loaded
 u16 gScenarioNumber;                            // stock scenario row in play
@@ -731,6 +732,7 @@ int SaveScenarioFile(const char* path) {
 }
 
 void (*gSavedGameLoadedHook)() = nullptr;
+void (*gResetGameStateHook)() = nullptr;
 
 int LoadScenarioFile(const char* path) {
   if (path == nullptr) return 0;
@@ -820,6 +822,8 @@ int LoadScenarioFile(const char* path) {
     gGroundCondition = gScenario.startGround;
   } else {
     RestoreGameState(file.state);
+    // Older games keep the passwords in clear: from here on they are held as digests only.
+    MarkClearHotSeatPasswords();
     LoadReplayWithFile(file.replays);
   }
 
@@ -835,7 +839,10 @@ int LoadScenarioFile(const char* path) {
   gHoverHexY = kNoHoverHex;
   gHoverMouseX = kNoHoverMouse;
   gHoverMouseY = kNoHoverMouse;
-  if (!flags.saveGame) CreateEmptyReplayFiles();
+  if (!flags.saveGame) {
+    if (gResetGameStateHook != nullptr) gResetGameStateHook();
+    CreateEmptyReplayFiles();
+  }
   if (flags.saveGame && gSavedGameLoadedHook != nullptr) gSavedGameLoadedHook();
   return 1;
 }

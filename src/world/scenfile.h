@@ -162,6 +162,9 @@ extern void (*gSavedGameLoadedHook)();
 // A unit record of a file or an event against the equipment table and a map of the size given:
 // equipment, transport, mode, nation, position and link slots. The name gets its terminator.
 bool CheckUnit(UnitRec& u, u32 slot, u32 player, u16 mapWidth, u16 mapHeight);
+// The new-game reset of the turn state a loaded scenario (not a saved game) runs; set at
+// start-up, since it reaches every screen's state.
+extern void (*gResetGameStateHook)();
 
 void FillGameState(GameStateRec* state);
 void RestoreGameState(const GameStateRec& state);

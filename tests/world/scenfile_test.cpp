@@ -12,6 +12,7 @@
 #include "engine/startup.h"
 #include "net/netgame_state.h"
 #include "screens/deploy_state.h"
+#include "world/hotseat.h"
 #include "world/replay.h"
 #include "world/scenfile.h"
 #include "world/turn_state.h"
@@ -309,7 +310,10 @@ TEST_F(ScenarioFileTest, SavedGameKeepsTheTurnStateAndReplays) {
   EXPECT_EQ(gCurrentPlayer, 0);
   EXPECT_EQ(gPrestige[0], 1500);
   EXPECT_EQ(gSideBarsOn, 0u) << "the saved side-bar setting is read and dropped";
-  EXPECT_STREQ(gHotSeatPasswords[0], "TORV");
+  // The clear password of the file is held as a digest once the game is loaded.
+  EXPECT_TRUE(IsMarkedPasswordYN(gHotSeatPasswords[0]));
+  EXPECT_TRUE(HotSeatPasswordMatchesYN(gHotSeatPasswords[0], "torv"));
+  EXPECT_EQ(std::string(gHotSeatPasswords[0], sizeof gHotSeatPasswords[0]).find("TORV"), std::string::npos);
   EXPECT_STREQ(GetPlaceName(1), "Torv");
   EXPECT_EQ(gScenarioName, nullptr) << "a saved game has no texts";
   EXPECT_EQ(ReadFile("player0.rep").size(), 28u);
