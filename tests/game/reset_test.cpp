@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ai/ai_state.h"
 #include "ai/aicounts.h"
 #include "game/reset.h"
 #include "editors/scenedit_state.h"
@@ -198,6 +199,65 @@ TEST_F(ResetAllGameDataTest, StopsTheGameScreensIdleAnimations) {
   ResetAllGameData();
   EXPECT_EQ(gFuelBoxAnimOn, 0);
   EXPECT_EQ(gWeatherBoxAnimOn, 0);
+}
+
+}  // namespace
+
+// ---- The new-game reset of a loaded scenario ----
+
+namespace {
+
+#define FIELD(global, value) ResetField{#global, &(global), sizeof(global), static_cast<u64>(value)}
+
+const std::vector<ResetField>& NewGameTable() {
+  static const std::vector<ResetField> table = {
+      FIELD(gGameTurn, 0), FIELD(gWinner, 254), FIELD(gHoverUnit, 0), FIELD(gMovingUnit, 0), FIELD(gAmbushUnit, 0),
+      FIELD(gPurchasedUnit, 0), FIELD(gUndeployedUnitPtr, 0), FIELD(gDeploySelectedUnit, 0),
+      FIELD(gDeployHoverUnit, 0), FIELD(gCarrierReturnUnit, 0), FIELD(gPlaneCarrier, 0),
+      FIELD(gHoverRepeatActive, 0), FIELD(gPurchaseWithTransport, 0), FIELD(gPurchaseCore, 0), FIELD(gSaveGame, 0),
+      FIELD(gAnimStepRunning, 0), FIELD(gThirdPlayerEditMode, 0), FIELD(gUnitButtonsShown, 0),
+      FIELD(gUnitListCount, 0), FIELD(gUndeployedCount, 0), FIELD(gPurchaseUpgradeMode, 0),
+      FIELD(gPurchaseFromGame, 0), FIELD(gOverlayPanelShown, 0), FIELD(gFuelLowYN, 0), FIELD(gAiEnemyUnitCount, 0),
+      FIELD(gReplayPlaying, 0), FIELD(gDebarkMode, 0), FIELD(gCycleUnit, 0), FIELD(gPurchaseAllowedYN, 0),
+      FIELD(gCarrierFromGotoUnit, 0), FIELD(gGlossaryNation, 0), FIELD(gGlossaryUnitClass, 0), FIELD(gMapRevealed, 0),
+      FIELD(gInterceptionYN, 0), FIELD(gUndeployedTop, 0), FIELD(gNetTurnEnding, 0),
+      FIELD(gPredictedAttackerLoss, 0), FIELD(gPredictedDefenderLoss, 0),
+      FIELD(gPurchaseSelectedEquip, 0xFFFFFFFFu), FIELD(gPurchaseSelectedSlot, 0xFFFFFFFFu),
+      FIELD(gPurchaseSelectedRow, 0xFFFFFFFFu), FIELD(gPurchaseTransportChoice, 0xFFFF), FIELD(gStatsEquip, 0xFFFF),
+      FIELD(gPurchaseTransportEquip, 0xFFFF), FIELD(gStatsTransportEquip, 0xFFFF), FIELD(gFireSoundId, 0xFFFF),
+      FIELD(gHitSoundId, 0xFFFF), FIELD(gMoveSoundId, 0xFFFF), FIELD(gGotoUnitTopRow, 0xFFFF),
+      FIELD(gCarrierSelectedSlot, 255), FIELD(gPickScenHoverRow, 255), FIELD(gSetTransClass, 19),
+      FIELD(gDeployMode, 3), FIELD(gFlipUnitIcons, 1), FIELD(gFuelGaugeLevel, 11),
+      FIELD(gHotSeatPasswordAsked, 0), FIELD(gStrategicMapOn, 0),
+  };
+  return table;
+}
+
+#undef FIELD
+
+TEST(ResetGameStateTest, ANewScenarioStartsWithAFreshTurnStateAndKeepsItsUnits) {
+  for (const ResetField& field : NewGameTable()) std::memset(field.address, kDirtyByte, field.size);
+  for (u32 p = 0; p < kPlayerCount; ++p) {
+    gScore[p] = 100 + p;
+    gPointsLost[p] = 7;
+    gAiLossPoints[p] = -3;
+  }
+  gUnits[3][1].strength = 9;
+  gPlayers[1].state = kPlayerActive;
+  gHotSeatOn = 1;
+  ResetGameState();
+  for (const ResetField& field : NewGameTable()) EXPECT_TRUE(HoldsExpected(field)) << field.name;
+  for (u32 p = 0; p < kPlayerCount; ++p) {
+    EXPECT_EQ(gScore[p], 0u);
+    EXPECT_EQ(gPointsLost[p], 0u);
+    EXPECT_EQ(gAiLossPoints[p], 0);
+  }
+  EXPECT_EQ(gUnits[3][1].strength, 9);
+  EXPECT_EQ(gPlayers[1].state, kPlayerActive);
+  EXPECT_EQ(gHotSeatOn, 1) << "the play mode is the loader's caller's";
+  gUnits[3][1].strength = 0;
+  gPlayers[1].state = 0;
+  gHotSeatOn = 0;
 }
 
 }  // namespace
