@@ -448,7 +448,9 @@ TEST_F(ScenarioFileTest, NamesAndPasswordsWithoutTerminatorAreEnded) {
   WriteFile("SAVE/g.svg", bytes);
   ASSERT_EQ(LoadScenarioFile("C:\\SAVE\\g.svg"), 1);
   EXPECT_EQ(std::strlen(GetPlaceName(0)), 29u);
-  EXPECT_EQ(std::strlen(gHotSeatPasswords[0]), 19u);
+  // The clear entry was ended at 19 characters, then held as its digest.
+  EXPECT_EQ(gHotSeatPasswords[0][19], '\0');
+  EXPECT_TRUE(HotSeatPasswordMatchesYN(gHotSeatPasswords[0], std::string(19, 'p').c_str()));
   EXPECT_EQ(std::strlen(gUnits[0][0].name), 39u);
 }
 
