@@ -6,6 +6,7 @@
 #include "screens/gamescreen_state.h"
 #include "screens/mapdraw.h"
 #include "screens/mapgeom.h"
+#include "screens/moveanim.h"
 #include "world/combatpanel.h"
 #include "world/map.h"
 
@@ -28,6 +29,14 @@ bool CombatHexOnScreen(u16 x, u16 y, i32* sx, i32* sy, RectRec* clip) {
   return true;
 }
 
+bool CombatHexOutsideView(u16 x, u16 y) {
+  ElementRec* map = GetGameMapElement();
+  if (map == nullptr) return false;
+  gShownMap = gMap;
+  CalcVisibleHexes(&map->view);
+  return GetViewOutcode(x, y) != 0;
+}
+
 void CentreCombatViewOn(u16 x, u16 y) {
   ElementRec* map = GetGameMapElement();
   if (map == nullptr) return;
@@ -45,6 +54,7 @@ void RedrawGameScreenForCombat() {
 
 void InstallCombatView() {
   gCombatView.hexOnScreen = &CombatHexOnScreen;
+  gCombatView.hexOutsideView = &CombatHexOutsideView;
   gCombatView.centreViewOn = &CentreCombatViewOn;
   gCombatView.redrawGameScreen = &RedrawGameScreenForCombat;
   gCombatView.redrawMap = &RedrawGameScreenMap;

@@ -87,6 +87,20 @@ constexpr ModelRec kModels[] = {
     {"Allied", 1, kYearLate, 3, 2, true, 0},
 };
 
+constexpr u32 kClassLevelBomber = 17;
+constexpr u16 kLevelBombSize = 50;      // 10 shots: a 50 % chance to neutralise a hex
+constexpr u32 kClassBattleship = 10;
+constexpr u16 kBattleshipSalvo = 2100;  // the battleships fire with their own sound
+constexpr u32 kClassFighter = 15;
+constexpr u8 kSpecialNightFighter = 7;
+
+// What the combat shows and hears of some types: the battleships' own fire sound, and the late
+// allied fighter that flies and intercepts at night.
+void AddCombatTraits(u32 unitClass, const ModelRec& model, EquipDataRec& r) {
+  if (unitClass == kClassBattleship) r.attackSound = kBattleshipSalvo;
+  if (unitClass == kClassFighter && model.allied && model.year == kYearLate) r.specials[1] = kSpecialNightFighter;
+}
+
 u8 Improved(u8 value, u8 improvement) { return value == 0 ? 0 : static_cast<u8>(value + improvement); }
 
 EquipDataRec MakeRecord(u32 unitClass, const ModelRec& model) {
@@ -104,7 +118,7 @@ EquipDataRec MakeRecord(u32 unitClass, const ModelRec& model) {
   r.defendTorpedo = Improved(t.defend[3], model.improvement);
   r.defendDepthCharge = Improved(t.defend[4], model.improvement);
   r.targetType = t.targetType;
-  r.bomberSize = unitClass == 17 ? 4 : 0;
+  r.bomberSize = unitClass == kClassLevelBomber ? kLevelBombSize : 0;
   r.initiative = static_cast<u8>(t.initiative + model.improvement / 2);
   r.range = t.range;
   r.spotRange = t.spotRange;
@@ -132,6 +146,7 @@ EquipDataRec MakeRecord(u32 unitClass, const ModelRec& model) {
     r.nations = 1u << model.nation;
   }
   r.specials[0] = t.special;
+  AddCombatTraits(unitClass, model, r);
   return r;
 }
 

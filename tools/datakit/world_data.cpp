@@ -121,6 +121,8 @@ struct DemoTileSets {
   std::string waterName;
 };
 
+bool IsPortTerrainYN(u8 terrain) { return terrain == kTerrainPort || terrain == kTerrainPort2; }
+
 u8 TerrainOf(char c) {
   switch (c) {
     case '~': return 31;
@@ -322,6 +324,14 @@ constexpr DemoUnit kGuadalcanalUnits[] = {
     // A landing next to the enemy's guns, a fort on a town of the east coast and a bomber over the
     // enemy's fighter field.
     {0, 1, 9, 8, Kind::Land, false},       {7, 1, 24, 3, Kind::Land, false},     {17, 1, 9, 10, Kind::Plane, false},
+    // Support on both sides. West: infantry between its guns and the enemy landing, flak beside
+    // the infantry the enemy bomber can reach with its fighter next to it, a destroyer in port
+    // beside enemy infantry, an enemy destroyer on the submarine, an enemy bomber by a town.
+    {0, 0, 8, 9, Kind::Land, false},       {6, 0, 6, 9, Kind::Land, false},      {9, 0, 10, 12, Kind::Ship, false},
+    {0, 1, 9, 12, Kind::Land, false},      {9, 1, 14, 12, Kind::Ship, false},    {17, 1, 3, 9, Kind::Plane, false},
+    // East: the same the other way round, with a bomber beside the enemy's town.
+    {0, 1, 22, 12, Kind::Land, false},     {0, 0, 21, 12, Kind::Land, false},    {6, 1, 22, 10, Kind::Land, false},
+    {15, 1, 23, 9, Kind::Plane, false},    {17, 0, 21, 7, Kind::Plane, false},   {9, 1, 20, 12, Kind::Ship, false},
 };
 
 constexpr DemoUnit kHarbourUnits[] = {
@@ -465,7 +475,9 @@ std::vector<u8> BuildScenarioFile(const DemoScenario& s, const BuiltMap& map, co
   };
   for (u32 i = 0; i < s.unitCount; ++i) {
     const DemoUnit& d = s.units[i];
-    const bool water = IsWaterTerrainYN(hexAt(d.x, d.y).terrain);
+    // Ships also lie in ports.
+    const u8 terrain = hexAt(d.x, d.y).terrain;
+    const bool water = IsWaterTerrainYN(terrain) || (d.kind == Kind::Ship && IsPortTerrainYN(terrain));
     const bool wantsWater = d.kind == Kind::Ship || d.kind == Kind::Carrier || d.kind == Kind::Aboard ||
                             d.kind == Kind::Embarked || d.kind == Kind::Sub;
     if (water != wantsWater) BadUnit(s, d, wantsWater ? "a ship on land" : "a land unit at sea");
