@@ -176,4 +176,38 @@ TEST_F(SupportCombatTest, ThePumpTickInsideACombatChangesNothing) {
   EXPECT_EQ(hovered.records, quiet.records);
 }
 
+TEST_F(SupportCombatTest, ACombatTheViewerCannotSeeShowsNothingAndRecordsTheSame) {
+  struct Run {
+    std::vector<u8> state;
+    std::vector<Bytes> records;
+    u32 redraws;
+  };
+  auto fight = [this](bool hidden) {
+    ResetWorld();
+    BuildBattle();
+    gFogOfWarOn = 1;
+    // A watching third player, whose view the fights' own spotting leaves alone, sees every
+    // hex or none.
+    gViewingPlayer = 2;
+    for (HexRec& hex : hexes_) hex.visible[2] = hidden ? 0 : 1;
+    gPanelRedraws = 0;
+    SeedRandom(31);
+    Run run;
+    run.records = eventfix::CaptureRecords([&] { FightBattle(); });
+    run.state = UnitsAndHexes();
+    run.redraws = gPanelRedraws;
+    return run;
+  };
+  const Run seen = fight(false);
+  EXPECT_GT(seen.redraws, 0u) << "the panel showed";
+  gQuickMessage[0] = '\0';
+  const Run hidden = fight(true);
+  EXPECT_EQ(hidden.redraws, 0u) << "no panel";
+  EXPECT_EQ(gOverlayPanelShown, 0);
+  EXPECT_STREQ(gQuickMessage, "") << "no message";
+  EXPECT_EQ(hidden.state, seen.state);
+  EXPECT_EQ(hidden.records, seen.records);
+  gViewingPlayer = 0;
+}
+
 }  // namespace
