@@ -7,6 +7,7 @@
 #include "screens/mapgeom.h"
 #include "screens/menubar.h"
 #include "screens/moveanim.h"
+#include "world/combat.h"
 #include "world/fog.h"
 #include "world/movement.h"
 #include "world/orderflags.h"
@@ -55,7 +56,8 @@ void MoveSelectedUnitTo(ElementRec* mapElement, u16 x, u16 y) {
   // A move that revealed an enemy cannot be taken back.
   if (spotted) SaveUndoSnapshot(unit);
   if (gPathResult == kPathAmbushed) {
-    // The ambusher's surprise fire joins with combat.
+    // The hidden enemy fires first.
+    if (gAmbushUnit != nullptr) ResolveCombat(unit, gAmbushUnit, 1, 0);
     unit->done = 1;
     DeselectUnit();
     return;

@@ -107,4 +107,25 @@ TEST_F(UnitMove, AReleaseDuringTheAnimationFinishesTheMoveAtOnce) {
   EXPECT_EQ(tank_->movesLeft, 0) << "a capture spends every point";
 }
 
+TEST_F(UnitMove, AHiddenEnemyOnThePathAmbushesAndTheMoverIsDone) {
+  gFogOfWarOn = 1;
+  UnitRec* enemy = &gUnits[0][1];
+  ASSERT_TRUE(IsUnitOnMapYN(enemy));
+  enemy->x = 4;  // between the tank and the town it is sent to
+  enemy->y = 4;
+  enemy->spotted = 0;
+  RebuildUnitMap();
+  Click(tank_->x, tank_->y);
+  ASSERT_EQ(gSelectedUnit, tank_);
+  Click(4, 5);
+  EXPECT_EQ(gAmbushUnit, enemy) << "the path ran through the hidden enemy's hex";
+  EXPECT_EQ(enemy->spotted, 1);
+  EXPECT_EQ(+tank_->x, 4) << "stopped before the enemy, on its own hex";
+  EXPECT_EQ(+tank_->y, 3);
+  EXPECT_EQ(tank_->attacked, 1) << "the ambush was fought";
+  EXPECT_EQ(tank_->done, 1);
+  EXPECT_EQ(gSelectedUnit, nullptr);
+  EXPECT_EQ(GetHex(4, 5)->owner, 1);
+}
+
 }  // namespace
