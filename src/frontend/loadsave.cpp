@@ -23,6 +23,9 @@
 #include "engine/tools.h"
 #include "engine/yesno.h"
 #include "frontend/mainmenu.h"
+#include "frontend/options.h"
+#include "frontend/startplay.h"
+#include "screens/purchase.h"
 #include "frontend/pickscen_state.h"
 #include "platform/files.h"
 #include "screens/gamescreen_state.h"
@@ -54,6 +57,7 @@ constexpr const char kMapPattern[] = "*.map";
 constexpr i32 kBackgroundFrame = 0, kHotTextBoxFrame = 1, kListFrame = 2, kNameFieldFrame = 3;
 constexpr i32 kLineUpFrame = 36, kLineDownFrame = 38, kPageUpFrame = 58, kPageDownFrame = 60;
 constexpr u32 kButtonUp = 31;
+constexpr i32 kHotSeatBoxFrame = 13;  // of preferen.shp
 
 // Element ids.
 constexpr i16 kCancelId = 1, kOkId = 2, kHotTextId = 3, kListId = 4, kNameFieldId = 5, kFirstRowId = 6;
@@ -128,7 +132,7 @@ void ResumeLoadedGame(bool listed) {
   LoadCommandCenterShapes();
   LoadWeatherShapes();
   if (listed) LoadRandomAmpShapes();
-  // The gameplay music joins with the start of play.
+  StartGameplayMusic();
   if (gWeatherAnimOn != 0) LoadRandomAmpShapes();
   // A hot-seat game's turn start with its password joins with the turn sequence.
   if (!listed) DebugPrint("From loading, going into gMainGameScreen..\n");
@@ -145,8 +149,13 @@ void AfterLoad(bool listed) {
     ResumeLoadedGame(listed);
     return;
   }
-  // Preparing a loaded scenario for play joins with the start of play.
-  if (gLoadCustomScenario == 0) SwitchToOkScreen();
+  // The scenario editor's and the deploy screen's loads join with those screens.
+  if (gLoadCustomScenario == 0) {
+    SwitchToOkScreen();
+    return;
+  }
+  SetUpLoadedScenario();
+  switchToScreen(gOptionScreen, gOptionScreenCount);
 }
 
 // Loads the file at path by the pattern; false (the player told) when it cannot be read.
@@ -265,7 +274,8 @@ void DefineLoadSaveScreen() {
   e[0].onDraw = &LoadSaveScreenDrawBackground;
   for (i32 k = 1; k <= 2; ++k) {
     ElementRec& b = Place(e[k], k == 1 ? kCancelId : kOkId, k == 1 ? 110 : 276, 255, 39, 29);
-    // The buttons' faces and presses join with the purchase screen's standard buttons.
+    b.onDraw = &PurchaseScreenDrawButton;
+    b.onLeftDown = &PurchaseScreenButtonDown;
     b.onLeftUp = k == 1 ? &LoadSaveScreenCancelClick : &LoadSaveScreenOkClick;
     b.value = kButtonUp;
     WithHover(b);
@@ -526,7 +536,7 @@ i32 LoadSaveScreenDrawHotSeatOff(ElementRec* element) {
 
 i32 LoadSaveScreenDrawHotSeatOn(ElementRec* element) {
   if (gLoadCustomScenario == 0) return 0;
-  // The box's picture joins with the pre-game options' art.
+  DrawShape(&gScreenView, gOptionShapes, kHotSeatBoxFrame, element->x, element->y, __LINE__, kModule);
   if (gHotSeatOn != 0) DrawFrameRect(element->x, element->y, element->x + element->w - 1, element->y + element->h - 1);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/debuglog.h"
+#include "frontend/loadsave.h"
 #include "engine/dlgout.h"
 #include "engine/draw.h"
 #include "engine/gametimers.h"
@@ -532,6 +533,14 @@ i32 PickScenarioScreenStart(ElementRec* element) {
     StopGlobeTimer();
     gGlobeFrame = ChosenScenario().picture;
   }
+  if (gLoadCustomScenario != 0) {
+    // A scenario file of the player's own: the load screen reads it and prepares it for play.
+    gHotSeatOn = 0;
+    LoadOptionShapes();
+    gSaveGame = 0;
+    OpenLoadSaveScreen("*.scn", kLoadMode, gOptionScreen, gOptionScreenCount, gPickScenScreen, gPickScenScreenCount);
+    return 0;
+  }
   const bool loaded = LoadChosenScenario();
   if (loaded) {
     gScenarioNumber = static_cast<u16>(ChosenRow());
@@ -564,13 +573,11 @@ i32 PickScenarioScreenHotSeatClick(ElementRec* element) {
   return PickScenarioScreenStart(element);
 }
 
-// The road to a scenario file of one's own goes through the load screen, which is not there yet:
-// until it is, the button only shows its help.
 i32 PickScenarioScreenCustomClick(ElementRec* element) {
   element->value = kButtonUpFrame;
   StopGlobeTimer();
-  gRedrawNeeded = 1;
-  return 0;
+  gLoadCustomScenario = 1;
+  return PickScenarioScreenStart(element);
 }
 
 i32 PickScenarioScreenBackClick(ElementRec* element) {

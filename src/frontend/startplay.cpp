@@ -13,6 +13,7 @@
 #include "screens/gamescr.h"
 #include "screens/gamescreen_state.h"
 #include "screens/mapgeom.h"
+#include "screens/menubar.h"
 #include "screens/purchase.h"
 #include "screens/purchase_state.h"
 #include "sound/music.h"
@@ -119,6 +120,7 @@ void SetUpLoadedScenario() {
 }
 
 void StartScenarioPlay() {
+  UpdateMenuButtonEnables();
   StartGameplayMusic();
   EnterMainGameScreen();
   AddComputerStartScore();

@@ -12,6 +12,7 @@
 #include "engine/texts.h"
 #include "engine/wndproc.h"
 #include "frontend/globe.h"
+#include "frontend/loadsave.h"
 #include "frontend/globe_state.h"
 #include "frontend/options.h"
 #include "frontend/pickscen.h"
@@ -23,6 +24,7 @@
 #include "platform/timers.h"
 #include "program_fixture.h"
 #include "screens/hottext_state.h"
+#include "world/fileflags.h"
 #include "world/scenfile.h"
 #include "world/turnchange.h"
 #include "world/units_state.h"
@@ -344,6 +346,50 @@ TEST_F(ShortGlobeTest, AGlobeWithoutItsMarkersIsRefused) {
   EXPECT_EQ(message, "Unable to read gGlobeShape shapes.\n");
   EXPECT_EQ(gGlobeShape, nullptr);
   EXPECT_EQ(gAnimTimerId, 0u) << "no globe turns towards a picture it cannot show";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PickScreenTest, TheCustomButtonLoadsAScenarioFileOfOnesOwnOntoTheOptionsScreen) {
+  const std::filesystem::path save = folder_ / "SAVE";
+  std::filesystem::create_directories(save);
+  // A scenario file of one's own carries its place names.
+  gSaveGame = 0;
+  gPlaceNamesInFile = 0;
+  ASSERT_EQ(LoadScenarioFile("C:\\SCEN\\midway.scn"), 1);
+  gPlaceNamesInFile = 1;
+  ASSERT_EQ(SaveScenarioFile("C:\\SAVE\\mine.scn"), 1);
+  gPlaceNamesInFile = 0;
+  gHotSeatOn = 1;
+  ElementRec& custom = Pick(kPickScenCustomId);
+  custom.onLeftUp(&custom);
+  ASSERT_EQ(gCurrentScreen, gLoadSaveScreen);
+  EXPECT_STREQ(gLoadSavePattern, "*.scn");
+  EXPECT_EQ(gLoadSaveMode, kLoadMode);
+  EXPECT_EQ(gHotSeatOn, 0);
+  EXPECT_EQ(gLoadCustomScenario, 1);
+  ASSERT_EQ(gFileListCount, 1);
+  EXPECT_STREQ(gFileListNames[0], "MINE.SCN");
+  ElementRec& row = gLoadSaveScreen[6];
+  row.onLeftUp(&row);
+  ElementRec& ok = gLoadSaveScreen[2];
+  ok.onLeftUp(&ok);
+  EXPECT_EQ(gCurrentScreen, gOptionScreen);
+  EXPECT_EQ(gLoadCustomScenario, 0);
+  EXPECT_EQ(gSaveGame, 0u);
+  EXPECT_EQ(gPlaceNamesInFile, 0);
+}
+
+TEST_F(PickScreenTest, CancellingTheCustomLoadGoesBackToThePickScreen) {
+  ElementRec& custom = Pick(kPickScenCustomId);
+  custom.onLeftUp(&custom);
+  ASSERT_EQ(gCurrentScreen, gLoadSaveScreen);
+  ElementRec& cancel = gLoadSaveScreen[1];
+  cancel.onLeftUp(&cancel);
+  EXPECT_EQ(gCurrentScreen, gPickScenScreen);
+  EXPECT_EQ(gLoadCustomScenario, 0);
 }
 
 }  // namespace
