@@ -205,7 +205,7 @@ bool RunMenuCommand(u32 b) {
     case 14:
       FlipOption(gShowTerrainOn);
       gPendingClickHook = &UnshowTerrain;
-      // Lighting every hex joins with the placement screens' highlights.
+      HighlightAllHexes();
       gRedrawNeeded = 1;
       return false;
     case 15:

@@ -8,6 +8,7 @@
 #include "engine/dlgout.h"
 #include "engine/equip.h"
 #include "engine/texts.h"
+#include "engine/wndproc.h"
 #include "engine/yesno.h"
 #include "game_screen_fixture.h"
 #include "screens/menubar.h"
@@ -191,6 +192,31 @@ TEST_F(MenuCommandTest, TheAnimationsToggleRunsTheHundredMillisecondTimer) {
   ToggleAnimations();
   EXPECT_EQ(gAnimTimerId, 0u);
   EXPECT_EQ(gFuelBoxAnimOn, 0);
+}
+
+TEST_F(MenuCommandTest, TerrainOnlyLastsUntilTheNextRelease) {
+  gShowTerrainOn = 0;
+  UpdateMenuButtonEnables();
+  RunMenuCommand(14);
+  EXPECT_EQ(gShowTerrainOn, 1u);
+  EXPECT_EQ(gPendingClickHook, &UnshowTerrain);
+  const auto [x, y] = HexCentre(FirstUnitOf(0)->x, FirstUnitOf(0)->y);
+  ASSERT_TRUE(Run({Motion(x, y), Button(true, x, y), Button(false, x, y)}));
+  EXPECT_EQ(gShowTerrainOn, 0u);
+  EXPECT_EQ(gPendingClickHook, nullptr);
+  EXPECT_EQ(gSelectedUnit, nullptr) << "the release went to the hook, not to the unit";
+}
+
+TEST_F(MenuCommandTest, ARightClickCancelsADebark) {
+  UnitRec* unit = FirstUnitOf(0);
+  SelectUnitAt(unit, unit->x, unit->y);
+  gDebarkMode = 1;
+  gMenuBarEnabled = 0;
+  const auto [x, y] = HexCentre(unit->x, unit->y);
+  ASSERT_TRUE(Run({Motion(x, y), Button(true, x, y, SDL_BUTTON_RIGHT), Button(false, x, y, SDL_BUTTON_RIGHT)}));
+  EXPECT_EQ(gDebarkMode, 0);
+  EXPECT_EQ(gMenuBarEnabled, 1u);
+  EXPECT_EQ(gSelectedUnit, nullptr);
 }
 
 }  // namespace
