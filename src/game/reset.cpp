@@ -29,6 +29,7 @@
 #include "world/iconfacing.h"
 #include "world/map.h"
 #include "world/movestate.h"
+#include "world/playback.h"
 #include "world/replayflag.h"
 #include "world/scenario_state.h"
 #include "world/turn_state.h"
@@ -167,6 +168,8 @@ void FreeMapAndScenarioTexts() {
 }  // namespace
 
 void ResetAllGameData() {
+  // A turn being recorded is closed with its end record before the game goes.
+  EndReplayRecording();
   gCampaignOver = 0;
   gFogShown = 1;
   StopGameScreenAnimations();

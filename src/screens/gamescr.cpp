@@ -47,6 +47,7 @@
 #include "world/mapfile.h"
 #include "world/movement.h"
 #include "world/orderflags.h"
+#include "world/playback.h"
 #include "world/scenario_state.h"
 #include "world/turn_state.h"
 #include "world/units.h"
@@ -304,6 +305,7 @@ void DefineMainGameScreen() {
   DefineChatButton(e[9], kChatDownId, 41, kChatDownFrame, 1);
   // The replay itself joins with the replay files.
   SetBox(e[10], kReplayButtonId, 299, 0, 42, 56);
+  e[10].onLeftUp = &ReplayButtonClick;
   e[10].onEnter = &ReplayButtonEnter;
   e[10].onLeave = &ReplayButtonLeave;
   DefineMapElement(e[11]);
@@ -505,8 +507,18 @@ i32 OpenLeftPopUpMenu(ElementRec* /*element*/) {
   return 0;
 }
 
-// Scrolling the chat joins with network play, starting the replay with the replay files.
-i32 ChatScrollClick(ElementRec* /*element*/) { return 0; }
+// Outside network games the chat buttons start the replay too; the scroll joins with network play.
+i32 ChatScrollClick(ElementRec* element) {
+  if (gNetworkGame == 0) ReplayButtonClick(element);
+  return 0;
+}
+
+i32 ReplayButtonClick(ElementRec* /*element*/) {
+  // The replay's animations work in the map element's view.
+  if (ElementRec* map = GetGameMapElement(); map != nullptr) CalcVisibleHexes(&map->view);
+  GameScreenReplayClick();
+  return 0;
+}
 
 i32 ReplayButtonEnter(ElementRec* /*element*/) {
   if (gNetworkGame != 0) return 0;

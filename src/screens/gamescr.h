@@ -29,6 +29,8 @@ i32 ToggleSideBars(ElementRec* element = nullptr);
 i32 OpenRightPopUpMenu(ElementRec* element);
 i32 OpenLeftPopUpMenu(ElementRec* element);
 i32 ChatScrollClick(ElementRec* element);
+// The replay button: the last turn of the other side is played back (world/playback).
+i32 ReplayButtonClick(ElementRec* element);
 i32 ReplayButtonEnter(ElementRec* element);
 i32 ReplayButtonLeave(ElementRec* element);
 i32 WeatherBoxClick(ElementRec* element);

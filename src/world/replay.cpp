@@ -52,18 +52,6 @@ u32 CountHumans(const PlayerRec* players) {
   return humans;
 }
 
-bool ReadReplayFile(u32 player, std::vector<u8>* bytes) {
-  std::FILE* file = OpenReplayFile(player, "rb");
-  if (file == nullptr) return false;
-  bytes->clear();
-  u8 chunk[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes->insert(bytes->end(), chunk, chunk + got);
-  const bool ok = std::ferror(file) == 0;
-  std::fclose(file);
-  return ok;
-}
-
 bool WriteReplayFile(u32 player, const u8* bytes, std::size_t size) {
   std::FILE* file = OpenReplayFile(player, "wb");
   if (file == nullptr) {
@@ -105,6 +93,24 @@ std::FILE* OpenReplayFile(u32 player, const char* mode) {
   std::filesystem::create_directories(folder, ec);
   const std::string path = (std::filesystem::path(folder) / ("player" + std::to_string(player) + ".rep")).string();
   return std::fopen(path.c_str(), mode);
+}
+
+bool ReadReplayFile(u32 player, std::vector<u8>* bytes, std::size_t maxBytes) {
+  std::FILE* file = OpenReplayFile(player, "rb");
+  if (file == nullptr) return false;
+  bytes->clear();
+  u8 chunk[4096];
+  std::size_t got = 0;
+  bool ok = true;
+  while (ok && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    ok = bytes->size() + got <= maxBytes;
+    if (ok) bytes->insert(bytes->end(), chunk, chunk + got);
+  }
+  if (!ok) DebugPrint("The replay file of player %u is longer than %lu bytes.\n", player, static_cast<unsigned long>(maxBytes));
+  ok = ok && std::ferror(file) == 0;
+  std::fclose(file);
+  if (!ok) bytes->clear();
+  return ok;
 }
 
 void WriteEmptyReplayFile(u32 player) {
@@ -155,7 +161,7 @@ void SaveReplayWithFile(ByteWriter& out) {
   for (u32 p = 0; p < kPlayerCount; ++p) {
     if (!IsReplayPlayerYN(gPlayers, p, humans)) continue;
     std::vector<u8> bytes;
-    if (!ReadReplayFile(p, &bytes)) bytes.assign(kEmptyReplay, kEmptyReplay + sizeof kEmptyReplay);
+    if (!ReadReplayFile(p, &bytes, kMaxReplayBlockEntry)) bytes.assign(kEmptyReplay, kEmptyReplay + sizeof kEmptyReplay);
     out.WriteValue(static_cast<u8>(p));
     out.WriteValue(static_cast<u32>(bytes.size()));
     out.Write(bytes.data(), bytes.size());

@@ -23,6 +23,11 @@ void FormReplayFileName(u32 player, char* out, std::size_t cap);
 // there), or in the per-user data folder of the preferences when the game folder cannot be
 // written; the choice is made once per run, on first use.
 std::FILE* OpenReplayFile(u32 player, const char* mode);
+// Reads a player's whole replay file; false (and nothing) when it cannot be read or is longer
+// than maxBytes.
+bool ReadReplayFile(u32 player, std::vector<u8>* bytes, std::size_t maxBytes);
+// A saved game's entry holds its size in a u32.
+inline constexpr std::size_t kMaxReplayBlockEntry = 0xFFFFFFFFu;
 // The per-user data folder; empty when there is none.
 std::string UserReplayFolder();
 // Whether a folder can be written; tests replace it (they run as root, who may write anywhere).

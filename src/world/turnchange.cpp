@@ -20,6 +20,8 @@
 #include "platform/system.h"
 #include "screens/gamescreen_state.h"
 #include "world/hotseat.h"
+#include "world/playback.h"
+#include "world/replay.h"
 #include "world/scenario_state.h"
 #include "world/turn_state.h"
 #include "world/units.h"
@@ -180,6 +182,7 @@ void QuitOnWrongPassword() {
   gTurnScreenQuit = 1;
   ClearScreen();
   DlgOut(TempText(kWrongPasswordTitle), kDlgOutCentre, TempText(kWrongPasswordText));
+  if (gReplayFile != nullptr) EndReplayRecording();
   gTurnScreenClicked = 1;
   FreeTurnArt();
 }

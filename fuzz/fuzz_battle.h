@@ -1,0 +1,205 @@
+// The small battle the game-event fuzz targets play records on: a carrier with a plane aboard,
+// a ship under cap and a few other units on a 12 x 12 map, with a headless display whose message
+// boxes can be answered; and the writers' own stream of a recorded turn on it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/draw.h"
+#include "engine/dlgout.h"
+#include "engine/graph.h"
+#include "engine/heap.h"
+#include "engine/pump.h"
+#include "engine/resources.h"
+#include "engine/screens.h"
+#include "engine/startup.h"
+#include "engine/texts.h"
+#include "engine/equip.h"
+#include "engine/vfx.h"
+#include "engine/wndproc.h"
+#include "kit.h"
+#include "net/netgame_state.h"
+#include "platform/display.h"
+#include "platform/timers.h"
+#include "platform/window.h"
+#include "screens/mapview_state.h"
+#include "world/events.h"
+#include "world/replay.h"
+#include "world/replayflag.h"
+#include "world/scenario_state.h"
+#include "world/turn_state.h"
+
+namespace fuzzbattle {
+
+inline constexpr u16 kMapSize = 12;
+inline constexpr u32 kHeapBytes = 4000000;
+
+inline u32 gFuzzClock = 1000;
+inline u32 FuzzClock() { return gFuzzClock += 50; }  // every read moves on, so no wait lasts
+
+inline std::vector<HexRec> gHexes(kMapSize * kMapSize);
+inline std::vector<u8> gFont;
+inline std::vector<u8> gDlgOutArt;
+
+inline void InstallEquipment() {
+  struct Type {
+    u8 unitClass, medium, containerMax;
+  };
+  static const Type kTypes[] = {{0, 0, 0}, {15, 1, 0}, {11, 0, 4}, {10, 0, 0}};
+  static char names[4][8] = {"Foot", "Fighter", "Carrier", "Cruiser"};
+  for (u32 i = 0; i < 4; ++i) {
+    EquipRec& e = gEquipment[i];
+    e = EquipRec{};
+    e.unitClass = kTypes[i].unitClass;
+    e.medium = kTypes[i].medium;
+    e.containerMax = kTypes[i].containerMax;
+    e.maxStrength = 10;
+    e.spotRange = 2;
+    e.name = names[i];
+  }
+  gEquipCount = 4;
+}
+
+// Opens the headless display, the window and the message box once.
+inline void OpenDisplayOnce() {
+  static bool open = false;
+  if (open) return;
+  open = true;
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (!InitHeap(kHeapBytes)) std::abort();
+  CreateDrawMutexes();
+  SetTimerClock(FuzzClock);
+  if (!OpenDisplay()) std::abort();
+  for (auto s : {DisplaySurface::Offscreen, DisplaySurface::Primary, DisplaySurface::Mouse}) {
+    if (!CreateDisplaySurface(s)) std::abort();
+  }
+  SetupVfx();
+  gAppActive = 0;  // nothing reaches the screen: the boxes are drawn but not shown
+  gProgramRunning = 1;
+  gGraphicsReady = 1;
+  const datakit::Kit kit = datakit::BuildKit();
+  gFont = kit.Find("tfont1.dat")->bytes;
+  gDlgOutArt = kit.Find("dlgout.shp")->bytes;
+  SetCurrentFont(gFont.data());
+  gDlgOutShp = gDlgOutArt.data();
+  if (!CreateMainWindow(MainWndProc)) std::abort();
+  DefineDlgOutScreen();
+  ElementRec* base = AllocateScreen(1, __LINE__, "fuzz");
+  base[0].w = 640;
+  base[0].h = 480;
+  base[0].noShape = 'Y';
+  switchToScreen(base, 1);
+  InstallEquipment();
+}
+
+inline UnitRec& Put(u32 slot, u32 player, u16 equip, u16 x, u16 y) {
+  UnitRec& u = gUnits[slot][player];
+  u.equip = equip;
+  u.mountEquip = kNoEquip;
+  u.embarkEquip = kNoEquip;
+  u.strength = 10;
+  u.x = x;
+  u.y = y;
+  return u;
+}
+
+inline void BuildBattle(u8 pick) {
+  for (HexRec& hex : gHexes) {
+    hex = HexRec{};
+    hex.terrain = 28;
+    hex.owner = kNeutralOwner;
+    hex.nation = kNoNation;
+  }
+  gHexes[5 * kMapSize + 5].victoryValue = 1;
+  gMap = MapRec{};
+  gMap.width = gMap.height = kMapSize;
+  gMap.hexes = gHexes.data();
+  gShownMap = gMap;
+  std::memset(gUnits, 0, sizeof gUnits);
+  for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
+    for (u32 p = 0; p < kPlayerCount; ++p) {
+      UnitRec& u = gUnits[slot][p];
+      std::memset(u.carriedSlot, kNoSlot, sizeof u.carriedSlot);
+      std::memset(u.capSlot, kNoSlot, sizeof u.capSlot);
+      u.containerSlot = kNoSlot;
+      u.capOfSlot = kNoSlot;
+      u.slot = static_cast<u8>(slot);
+      u.owner = static_cast<u8>(p);
+    }
+  }
+  for (PlayerRec& p : gPlayers) p = PlayerRec{};
+  for (u32 p = 0; p < 2; ++p) {
+    gPlayers[p].state = kPlayerActive;
+    gPlayers[p].coreSlots = 8;
+  }
+  gPlayers[2].state = kPlayerDormant;
+  gPlayers[2].coreSlots = 2;
+  gScenario = ScenarioRec{};
+  gScenario.turns = 10;
+  Put(0, 0, 2, 4, 4);
+  Put(1, 0, 1, 4, 4);
+  gUnits[0][0].carriedSlot[0] = 1;
+  gUnits[0][0].carriedOwner[0] = 0;
+  gUnits[1][0].containerSlot = 0;
+  gUnits[1][0].containerOwner = 0;
+  Put(2, 0, 3, 7, 6);
+  Put(3, 0, 1, 7, 6);
+  Put(4, 0, 1, 8, 5);
+  AddToCap(&gUnits[2][0], &gUnits[3][0], kCapSameHex);
+  AddToCap(&gUnits[2][0], &gUnits[4][0], 1);
+  Put(0, 1, 0, 2, 2);
+  Put(1, 1, 1, 9, 9);
+  Put(0, 2, 3, 10, 2);
+  gViewingPlayer = pick % kPlayerCount;
+  gFogOfWarOn = (pick >> 3) & 1;
+  gNetworkGame = 0;
+  gReplayFile = nullptr;
+  RebuildUnitMap();
+}
+
+// What the writers make of the battle: a recorded turn's opening and a few of its events.
+inline std::vector<u8> BuildSeedStream() {
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) return {};
+  gReplayFile = file;
+  gReplayPlaying = 0;
+  RecordAllUnits();
+  RecordMarkedHexes();
+  RecordCommonVariables();
+  RecordDeleteFromCap(&gUnits[4][0]);
+  RecordAddToCap(&gUnits[4][0], &gUnits[2][0]);
+  RecordDeleteFromContainer(&gUnits[1][0]);
+  RecordAddToContainer(&gUnits[1][0], &gUnits[0][0]);
+  const HexPosRec path[] = {{7, 4}, {7, 5}, {7, 6}};
+  RecordMoveUnit(&gUnits[2][0], 0, 2, path);
+  RecordReplaceUnit(2, 0);
+  RecordReplaceHex(5, 5);
+  RecordStartCombatReport(&gUnits[0][1], &gUnits[0][2]);
+  const u8 result[6] = {1, 0, 1, 0, 5, 0};
+  RecordUpdateCombatReport(1, result, 3);
+  RecordEndCombatReport();
+  RecordDrawMap(2, 2);
+  RecordTextMessage("A 100% note");
+  std::fflush(file);
+  std::vector<u8> bytes(static_cast<std::size_t>(std::ftell(file)));
+  std::rewind(file);
+  if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) bytes.clear();
+  std::fclose(file);
+  gReplayFile = nullptr;
+  return bytes;
+}
+
+inline bool UnitMapIsRebuiltYN() {
+  static UnitMapCellRec kept[kMaxMapSize][kMaxMapSize];
+  std::memcpy(kept, gHexUnits, sizeof kept);
+  RebuildUnitMap();
+  return std::memcmp(kept, gHexUnits, sizeof kept) == 0;
+}
+
+}  // namespace fuzzbattle
