@@ -15,6 +15,8 @@ u32 gScore[kPlayerCount];       // score per player
 u32 gPointsLost[kPlayerCount];  // lost points per player
 u32 gCampaignScore;             // campaign side's running score
 u8 gMajorVictoryYN;             // the last scenario ended in a major victory
+u8 gTurnScreenClicked;          // the turn-change screen was clicked through
+u8 gTurnScreenQuit;             // the turn-change screen ended the game
 u32 gFogOfWarOn;                // fog of war switch
 u8 gSupplyRuleOn;               // supply rule switch
 u32 gWeatherRuleOn;             // weather rule switch

@@ -32,6 +32,10 @@ extern u32 gPointsLost[kPlayerCount];   // 0..500,000
 extern u32 gCampaignScore;              // the campaign side's running score
 extern u8 gMajorVictoryYN;
 
+// The turn-change screen's answer to the turn start waiting on it.
+extern u8 gTurnScreenClicked;           // the player clicked through
+extern u8 gTurnScreenQuit;              // a wrong hot-seat password ended the game
+
 // Rule and display switches set before a game and kept in saved games.
 extern u32 gFogOfWarOn;    // fog of war
 extern u8 gSupplyRuleOn;   // fuel limits movement

@@ -34,8 +34,6 @@ ElementRec* gEndGameScreen = nullptr;  // end-of-scenario screen
 u32 gEndGameScreenCount = 0;
 u8* gTurnArtBuffer = nullptr;          // turn picture
 u8* gEndGameArt = nullptr;             // end picture
-u8 gTurnScreenClicked = 0;             // the turn-change screen was clicked through
-u8 gTurnScreenQuit = 0;                // a wrong hot-seat password ended the game
 u8 gHotSeatPasswordAsked = 0;          // the password box is up
 u8 gTurnForecast = 0;                  // forecast shown on the turn screen
 u32 gSavedFogOfWar = 0;                // fog setting kept while the finished map is shown
@@ -62,9 +60,6 @@ constexpr u32 kDateTextSize = 151;  // 150 characters at most
 constexpr u32 kLineSize = 256;
 constexpr i32 kTurnArtKinds = 6;
 constexpr u32 kBaseYear = 1900;
-constexpr u32 kMonthsPerYear = 12;
-constexpr u32 kFebruary = 2;
-constexpr u32 kLeapCycle = 4;
 
 void DrawLine(const ElementRec* e, i32 y, const char* text) {
   DrawOutlinedText(text, e->x, y, e->x + e->w, y + kLineHeight, kCentred, kLineColour);
@@ -258,31 +253,6 @@ void LoadEndGameArt() {
 }
 
 void FreeEndGameArt() { FreePicture(gEndGameArt); }
-
-u32 DaysInMonth(u32 month, u32 year) {
-  static constexpr u8 kDays[kMonthsPerYear] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > kMonthsPerYear) return kDays[0];
-  if (month == kFebruary && year % kLeapCycle == 0) return kDays[kFebruary - 1] + 1u;
-  return kDays[month - 1];
-}
-
-void AdvanceCalendar() {
-  u32 days = gScenario.daysPerTurn;
-  if (gScenario.turnsPerDay != 0) days = gGameTurn % gScenario.turnsPerDay == 0 ? 1 : 0;
-  u32 day = gScenario.day + days;
-  u32 month = gScenario.month;
-  u32 year = gScenario.year;
-  while (day > DaysInMonth(month, year)) {
-    day -= DaysInMonth(month, year);
-    if (++month > kMonthsPerYear) {
-      month = 1;
-      ++year;
-    }
-  }
-  gScenario.day = static_cast<u8>(day);
-  gScenario.month = static_cast<u8>(month);
-  gScenario.year = static_cast<u8>(year);
-}
 
 u8 FindFirstHumanPlayer() {
   u8 lastPresent = 0xFF;

@@ -1,6 +1,6 @@
 // The turn-change screen between two players' turns (the turn picture with its panel of turn
 // facts and, in hot-seat games, the side's password), the pictures of the end-of-scenario
-// screen, the calendar, and the hot-seat state that saved games keep.
+// screen, and the hot-seat state that saved games keep.
 #pragma once
 
 #include "engine/types.h"
@@ -22,8 +22,6 @@ extern ElementRec* gEndGameScreen;    // the end-of-scenario screen
 extern u32 gEndGameScreenCount;       // 1
 extern u8* gTurnArtBuffer;            // the turn picture (a shape file), or null
 extern u8* gEndGameArt;               // the end picture (a shape file), or null
-extern u8 gTurnScreenClicked;         // the turn-change screen was clicked through
-extern u8 gTurnScreenQuit;            // a wrong password ended the game
 extern u8 gHotSeatPasswordAsked;      // the password box is up: no turn picture is drawn
 extern u8 gTurnForecast;              // the forecast drawn on the turn screen, rolled once per turn
 extern u32 gSavedFogOfWar;            // the fog setting kept while the finished map is shown
@@ -44,11 +42,6 @@ void FreeTurnArt();
 // "scenendj.shp" when player 0 won, else "scenendu.shp"; a bad file leaves no picture.
 void LoadEndGameArt();
 void FreeEndGameArt();
-
-// Moves the scenario date on by one turn's days (after the turn number was raised).
-void AdvanceCalendar();
-// Days in a month; year is the stored year (year - 1900).
-u32 DaysInMonth(u32 month, u32 year);
 
 // The first active human player; else the last present human; else 0xFF.
 u8 FindFirstHumanPlayer();

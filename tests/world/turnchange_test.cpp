@@ -16,6 +16,7 @@
 #include "world/hotseat.h"
 #include "world/scenario_state.h"
 #include "world/scenfile.h"
+#include "world/calendar.h"
 #include "world/turnchange.h"
 
 namespace {
