@@ -10,6 +10,10 @@
 #include "game_screen_fixture.h"
 #include "world/combat.h"
 #include "world/combatstate.h"
+#include "world/movement.h"
+#include "world/movestate.h"
+#include "world/unitrules.h"
+#include "screens/unitorders.h"
 
 namespace {
 
@@ -137,6 +141,58 @@ TEST_F(AttackOddsTest, BetweenTwoEnemiesOnAHexTheClickPicksTheOneThatCanBeAttack
   }
   gAirLayerShown = 0;
   gSelectedUnit = nullptr;
+}
+
+TEST_F(AttackOddsTest, AMoveIntoAHiddenEnemyIsFoughtAtOnce) {
+  // A corridor of open ground along row 5 with our tank at its west end and a hidden enemy
+  // infantry in its way; every other unit leaves the map.
+  UnitRec* tank = nullptr;
+  UnitRec* enemy = nullptr;
+  for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
+    for (u32 player = 0; player < 2; ++player) {
+      UnitRec* u = &gUnits[slot][player];
+      if (!IsUnitOnMapYN(u)) continue;
+      const u8 c = GetUnitClass(u);
+      if (player == 0 && tank == nullptr && c == 1) {
+        tank = u;
+      } else if (player == 1 && enemy == nullptr && c == kClassInfantry) {
+        enemy = u;
+      } else {
+        u->strength = 0;
+      }
+    }
+  }
+  ASSERT_NE(tank, nullptr);
+  ASSERT_NE(enemy, nullptr);
+  for (u32 i = 0; i < u32{gMap.width} * gMap.height; ++i) gMap.hexes[i].terrain = 31;
+  for (u16 x = 1; x <= 10; ++x) GetHex(x, 5)->terrain = 2;
+  tank->x = 2;
+  tank->y = 5;
+  enemy->x = 6;
+  enemy->y = 5;
+  enemy->spotted = 0;
+  RebuildUnitMap();
+  gFogOfWarOn = 1;
+  ResetUnitMovePoints(tank);
+  SelectUnitAt(tank, tank->x, tank->y);
+  ShowSelectedUnit();
+  u8 layer = 0;
+  ASSERT_NE(GetReachAt(7, 5, &layer), kUnreachable) << "under fog the way past the hidden enemy looks open";
+
+  // The ambusher's ten shots all hit a weak tank, which then has nothing left to fire with.
+  tank->strength = 2;
+  std::vector<i32> rolls(40, 19);
+  QueueRandomForTest(rolls.data(), static_cast<u32>(rolls.size()));
+  MoveSelectedUnitTo(Map(), 7, 5);
+  ClearRandomQueueForTest();
+  EXPECT_EQ(gAmbushUnit, enemy);
+  EXPECT_EQ(enemy->spotted, 1);
+  EXPECT_EQ(tank->strength, 0) << "the hidden enemy fired first";
+  EXPECT_EQ(enemy->strength, 10) << "and the wiped-out tank did not fire back";
+  EXPECT_EQ(u16{enemy->killCount}, 1);
+  EXPECT_EQ(gSelectedUnit, nullptr);
+  EXPECT_EQ(gPlayers[0].hostile[1], 1);
+  EXPECT_EQ(gCombatInProgress, 0);
 }
 
 }  // namespace
