@@ -69,10 +69,8 @@ u32 EquipmentValue(u16 id) {
   return u32{gEquipment[id].maxStrength} * gEquipment[id].prestigeMultiple;
 }
 
-// A deployment phase can end in the strategic map, where the side-bar switch does nothing. The
-// switch is what lays the map element out for its form, so both forms go through it.
+// The side-bar switch is what lays the map element out for its form, so both forms go through it.
 void EnterMainGameScreen() {
-  SetStrategicMapMode(0);
   const bool sideBars = gSideBarsOn != 0;
   gSideBarsOn = sideBars ? 0 : 1;
   gFullScreenMap = sideBars ? 1 : 0;
@@ -120,6 +118,9 @@ void SetUpLoadedScenario() {
 }
 
 void StartScenarioPlay() {
+  // A deployment phase can end in the strategic map, where the side-bar switch does nothing and
+  // the command buttons have their strategic set.
+  SetStrategicMapMode(0);
   UpdateMenuButtonEnables();
   StartGameplayMusic();
   EnterMainGameScreen();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/debuglog.h"
 #include "engine/draw.h"
@@ -16,6 +17,8 @@
 #include "program_fixture.h"
 #include "screens/gamescreen_state.h"
 #include "screens/mapgeom.h"
+#include "screens/menubar.h"
+#include "screens/menubar_state.h"
 #include "sound/music.h"
 #include "world/fileflags.h"
 #include "world/scenfile.h"
@@ -202,6 +205,10 @@ TEST_F(OptionScreenTest, StartBeginsPlayOnTheGameScreenInEitherForm) {
     EXPECT_EQ(gCurrentScreenCount, c.count);
     EXPECT_EQ(gFullScreenMap, c.sideBars != 0 ? 0 : 1);
     EXPECT_EQ(gStrategicMapOn, 0);
+    std::vector<u8> enables(gMenuButtonEnables, gMenuButtonEnables + kMenuCommands);
+    UpdateMenuButtonEnables();
+    EXPECT_EQ(enables, std::vector<u8>(gMenuButtonEnables, gMenuButtonEnables + kMenuCommands))
+        << "the commands are those of the map the game starts on";
     EXPECT_EQ(gGameTurn, 0);
     EXPECT_EQ(gMusicCommand, kMusicPlay);
     EXPECT_EQ(gMusicTheme, kMusicThemeGameplay);
