@@ -252,8 +252,8 @@ TEST(ResetGameStateTest, ANewScenarioStartsWithAFreshTurnStateAndKeepsItsUnits) 
     EXPECT_EQ(gPointsLost[p], 0u);
     EXPECT_EQ(gAiLossPoints[p], 0);
   }
-  EXPECT_EQ(gUnits[3][1].strength, 9);
-  EXPECT_EQ(gPlayers[1].state, kPlayerActive);
+  EXPECT_EQ(+gUnits[3][1].strength, 9);
+  EXPECT_EQ(+gPlayers[1].state, +kPlayerActive);
   EXPECT_EQ(gHotSeatOn, 1) << "the play mode is the loader's caller's";
   gUnits[3][1].strength = 0;
   gPlayers[1].state = 0;

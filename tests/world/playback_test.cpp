@@ -119,8 +119,8 @@ TEST_F(Playback, APlaybackRunsTheTurnAndPutsEverythingBack) {
   gReplayPlaying = 1;
   EXPECT_GE(PlayReplayRecords(file_.data(), file_.size()), 6u);
   gReplayPlaying = 0;
-  EXPECT_EQ(gUnits[4][0].x, 3);
-  EXPECT_EQ(GetHex(5, 5)->owner, 0);
+  EXPECT_EQ(+gUnits[4][0].x, 3);
+  EXPECT_EQ(+GetHex(5, 5)->owner, 0);
   EXPECT_EQ(gPrestige[0], 321);
 }
 
@@ -226,7 +226,7 @@ TEST_F(Playback, AFileLongerThanAReplayCanBePlaysNothing) {
   gCurrentPlayer = 1;
   PlayReplayFile(0);
   EXPECT_EQ(gReplayReadFailures, failures) << "no record was read";
-  EXPECT_EQ(gUnits[4][0].x, 8);
+  EXPECT_EQ(+gUnits[4][0].x, 8);
 }
 
 }  // namespace
