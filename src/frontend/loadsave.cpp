@@ -31,6 +31,8 @@
 #include "screens/gamescreen_state.h"
 #include "world/fileflags.h"
 #include "world/mapfile.h"
+#include "world/playback.h"
+#include "world/replay.h"
 #include "world/scenfile.h"
 #include "world/turnchange.h"
 
@@ -174,7 +176,8 @@ bool LoadThroughScreen(const char* path, bool listed) {
     SwitchToOkScreen();
     return true;
   }
-  // Closing the replay being recorded joins with the replay files.
+  // The load rewrites the replay files, so the one being recorded is finished first.
+  if (gReplayFile != nullptr) EndReplayRecording();
   if (LoadScenarioFile(path) != 1) {
     gPlaceNamesInFile = 0;
     ShowCannotRead();
@@ -522,7 +525,7 @@ i32 LoadSaveScreenNameFieldClick(ElementRec* element) {
 i32 LoadSaveScreenCancelClick(ElementRec* element) {
   element->value = kButtonUp;
   gLoadCustomScenario = 0;
-  // Closing a hot-seat turn's recording joins with the replay files.
+  if (gHotSeatOn != 0 && gReplayFile != nullptr) EndReplayRecording();
   DebugPrint("In handlesavegame 55.\n");
   if (gLoadSaveCancelScreen != nullptr) switchToScreen(gLoadSaveCancelScreen, gLoadSaveCancelCount);
   return 0;

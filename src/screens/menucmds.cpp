@@ -35,6 +35,8 @@
 #include "world/mapfile.h"
 #include "world/movement.h"
 #include "world/orderflags.h"
+#include "world/playback.h"
+#include "world/replay.h"
 #include "world/scenario_state.h"
 #include "world/scenfile.h"
 #include "world/turn_state.h"
@@ -85,9 +87,10 @@ void RedrawWithRange() {
 u32 GameScreenCount() { return gSideBarsOn != 0 ? gMainGameScreenCount : gMainGameScreenCountNoBars; }
 
 void QuitToMainMenu() {
-  // The network farewell joins with network play, closing the replay with the replay files.
+  // The network farewell and the session's close join with network play.
   StopGameScreenAnimations();
   gMenuBarEnabled = 0;
+  if (gReplayFile != nullptr) EndReplayRecording();
   switchToScreen(gMainMenuScreen, gMainMenuScreenCount);
 }
 
@@ -268,7 +271,8 @@ void QuickLoad() {
   gSaveGame = 1;
   char path[kQuickSavePathSize];
   FormQuickSavePath(path, sizeof path);
-  // Closing the replay being recorded joins with the replay files.
+  // The load rewrites the replay files, so the one being recorded is finished first.
+  if (gReplayFile != nullptr) EndReplayRecording();
   const bool loaded = LoadScenarioFile(path) == 1;
   LoadMapTileSets();
   LoadCommandCenterShapes();
