@@ -196,7 +196,8 @@ void LoadRequired(const ShapeFileRec& rec) {
 
 void TakeWorkBuffers() {
   for (const WorkBufferRec& work : kWorkBuffers) {
-    if (*work.buffer == nullptr) *work.buffer = static_cast<u8*>(std::malloc(work.size));
+    // Zeroed: a buffer read before its art is loaded holds an empty shape table, not garbage.
+    if (*work.buffer == nullptr) *work.buffer = static_cast<u8*>(std::calloc(1, work.size));
     if (*work.buffer == nullptr) FatalError("%s", "");
   }
   // Program-heap blocks, as the shut-down returns them there; the command-centre loader fills them.

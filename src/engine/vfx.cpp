@@ -186,12 +186,44 @@ u8 Pen(u8 colour) {
   return colour;
 }
 
+// Runs in art are mostly short: they are written eight bytes at a time and the rest byte by
+// byte, instead of a library call per run.
+constexpr std::size_t kWordBytes = 8;
+
+inline void FillBytes(u8* dst, u8 colour, std::size_t n) {
+  if (n >= 4 * kWordBytes) {
+    std::memset(dst, colour, n);
+    return;
+  }
+  const u64 word = 0x0101010101010101ULL * colour;
+  while (n >= kWordBytes) {
+    std::memcpy(dst, &word, kWordBytes);
+    dst += kWordBytes;
+    n -= kWordBytes;
+  }
+  for (; n != 0; --n) *dst++ = colour;
+}
+
+inline void CopyBytes(u8* dst, const u8* src, std::size_t n) {
+  if (n >= 4 * kWordBytes) {
+    std::memcpy(dst, src, n);
+    return;
+  }
+  while (n >= kWordBytes) {
+    std::memcpy(dst, src, kWordBytes);
+    dst += kWordBytes;
+    src += kWordBytes;
+    n -= kWordBytes;
+  }
+  for (; n != 0; --n) *dst++ = *src++;
+}
+
 template <bool kRemap>
 void CopyLiteral(u8* dst, const u8* src, std::size_t n) {
   if constexpr (kRemap) {
     for (std::size_t i = 0; i < n; ++i) dst[i] = gShapeRemapTable[src[i]];
   } else {
-    std::memcpy(dst, src, n);
+    CopyBytes(dst, src, n);
   }
 }
 
@@ -210,7 +242,7 @@ const u8* DrawRowFast(const u8* code, u8* dst) {
       CopyLiteral<kRemap>(dst, code, n);
       code += n;
     } else {
-      std::memset(dst, Pen<kRemap>(*code++), n);
+      FillBytes(dst, Pen<kRemap>(*code++), n);
     }
     dst += n;
   }
@@ -234,7 +266,7 @@ const u8* DrawRowClipped(const u8* code, u8* row, i64 column, i64 left, i64 righ
       code += n;
     } else {
       const u8 colour = *code++;
-      if (from <= to) std::memset(row + from, Pen<kRemap>(colour), static_cast<std::size_t>(to - from + 1));
+      if (from <= to) FillBytes(row + from, Pen<kRemap>(colour), static_cast<std::size_t>(to - from + 1));
     }
     column += n;
   }

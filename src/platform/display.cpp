@@ -31,6 +31,8 @@ struct SurfaceRec {
 SurfaceRec gSurfaces[kSurfaceCount];
 u32 gPaletteRgb[256];               // the palette as 0xRRGGBB
 std::vector<u32> gPresented;        // the picture last presented, 0xRRGGBB per frame pixel
+std::vector<u8> gConverted;         // the 8-bit frame gPresented was converted from
+bool gConvertAll = true;            // the palette changed: every pixel is converted again
 bool gOpen = false;
 bool gHeadless = true;
 bool gVideoInitialised = false;
@@ -138,15 +140,29 @@ void MarkPrimaryRows(i32 top, i32 bottom) {
   gDirtyBottom = std::max(gDirtyBottom, bottom);
 }
 
-void MarkWholePrimary() { MarkPrimaryRows(0, kDisplayHeight); }
+void MarkWholePrimary() {
+  MarkPrimaryRows(0, kDisplayHeight);
+  gConvertAll = true;
+}
+
+// A full redraw copies the whole frame though most of it did not change: only the eight-pixel
+// groups that differ from the frame last converted are converted again.
+void ConvertRow(const u8* row, u8* converted, u32* out) {
+  constexpr i32 kGroup = 8;
+  for (i32 x = 0; x < kDisplayWidth; x += kGroup) {
+    if (!gConvertAll && std::memcmp(row + x, converted + x, kGroup) == 0) continue;
+    for (i32 i = x; i < x + kGroup; ++i) out[i] = gPaletteRgb[row[i]];
+    std::memcpy(converted + x, row + x, kGroup);
+  }
+}
 
 void ConvertPrimary() {
   const u8* src = SurfaceOf(DisplaySurface::Primary).pixels.data();
   for (i32 y = gDirtyTop; y < gDirtyBottom; ++y) {
-    const u8* row = src + static_cast<std::size_t>(y) * kDisplayPitch;
-    u32* out = gPresented.data() + static_cast<std::size_t>(y) * kDisplayWidth;
-    for (i32 x = 0; x < kDisplayWidth; ++x) out[x] = gPaletteRgb[row[x]];
+    const std::size_t at = static_cast<std::size_t>(y) * kDisplayWidth;
+    ConvertRow(src + static_cast<std::size_t>(y) * kDisplayPitch, gConverted.data() + at, gPresented.data() + at);
   }
+  gConvertAll = false;
 }
 
 void ShowOnScreen() {
@@ -178,6 +194,7 @@ bool OpenDisplay() {
     return false;
   }
   gPresented.assign(kFramePixels, 0);
+  gConverted.assign(kFramePixels, 0);
   gOpen = true;
   MarkWholePrimary();
   gEverPresented = false;

@@ -98,6 +98,8 @@ MutexHandle CreateMutexA(const char* name) {
 
 u32 WaitForSingleObject(MutexHandle mutex, u32 timeoutMs) {
   if (mutex == nullptr) return WAIT_FAILED;
+  // A free lock is taken without reading the clock: every shape drawn takes one.
+  if (mutex->lock.try_lock()) return WAIT_OBJECT_0;
   return mutex->lock.try_lock_for(std::chrono::milliseconds(timeoutMs)) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }
 

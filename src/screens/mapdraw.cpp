@@ -232,7 +232,7 @@ u8 StackingMarkerClass(const EquipRec* equip) {
 }
 
 bool IsSkippedUnitYN(const UnitRec* unit, u16 lastCol, u16 lastRow) {
-  if (GetCurEquip(unit) == nullptr || unit->offMap != 0 || unit->containerSlot != kNoSlot || unit->strength == 0) {
+  if (unit->strength == 0 || unit->offMap != 0 || unit->containerSlot != kNoSlot || GetCurEquip(unit) == nullptr) {
     return true;
   }
   if (gMovingUnit != nullptr) {

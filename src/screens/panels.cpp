@@ -278,7 +278,7 @@ void DrawFuelBox() {
       }
     } else if (gSelectedUnit != nullptr) {
       DrawShape(&gScreenView, gBigFlagShapes, gSelectedUnit->nation, kFuelFlagX, kFuelFlagY, __LINE__, kModule);
-    } else if (gAmpShapes != nullptr && gAmpAnimFrameCount > 0 && IsHumanOnTurnYN()) {
+    } else if (gAmpShapes != nullptr && gAmpAnimFrame < gAmpAnimFrameCount && IsHumanOnTurnYN()) {
       DrawShape(&gScreenView, gAmpShapes, static_cast<i32>(gAmpAnimFrame), kAmpArtX, kAmpArtY, __LINE__, kModule);
     }
   }

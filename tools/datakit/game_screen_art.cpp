@@ -60,10 +60,10 @@ std::vector<u8> HexSideShapes() {
         for (i32 row = 0; row < 3; ++row) c.FillRect(29 - row, 2 + row, 2 + 2 * row, 1, pal::kWhite);
         for (i32 row = 0; row < 2; ++row) c.FillRect(28 + row, 5 + row, 4 - 2 * row, 1, pal::kWhite);
         break;
-      case 10:  // night: every other pixel in a checkerboard
-        for (i32 y = 0; y < kHexH; ++y) {
-          const Point span = {y < 25 ? 15 - (15 * y) / 24 : (15 * (y - 25)) / 24, 0};
-          for (i32 x = span.x + (y % 2); x < kHexW - span.x; x += 2) c.Plot(x, y, pal::kNight + 1);
+      case 10:  // night: every other line of the hex darkened (one run a line draws fast)
+        for (i32 y = 0; y < kHexH; y += 2) {
+          const i32 inset = y < 25 ? 15 - (15 * y) / 24 : (15 * (y - 25)) / 24;
+          c.FillRect(inset, y, kHexW - 2 * inset, 1, pal::kNight + 1);
         }
         break;
       default:

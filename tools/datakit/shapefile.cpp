@@ -12,6 +12,9 @@ constexpr i32 kMaxBlock = 127;  // pixels of one run or literal block
 constexpr i32 kMaxSkip = 255;
 constexpr u8 kEndOfRow = 0;
 constexpr u8 kSkip = 1;
+// A repeat shorter than this stays inside a literal block: the blitter copies a long block
+// faster than it starts many short runs.
+constexpr i32 kMinRun = 12;
 
 void PutU32(std::vector<u8>& out, u32 value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<u8>(value >> (8 * i)));
@@ -36,14 +39,14 @@ void EmitRun(std::vector<u8>& out, i32 count, u8 colour) {
   }
 }
 
-// Codes the opaque pixels x..end - 1 of a row: runs for repeats, literal blocks for the rest.
+// Codes the opaque pixels x..end - 1 of a row: runs for long repeats, literal blocks for the rest.
 void EncodeOpaque(std::vector<u8>& out, const Canvas& image, i32 y, i32 x, i32 end) {
   std::vector<u8> literals;
   while (x < end) {
     const u8 colour = image.At(x, y);
     i32 run = 1;
     while (x + run < end && image.At(x + run, y) == colour) ++run;
-    if (run >= 3 || (run == 2 && literals.empty())) {
+    if (run >= kMinRun || (run == end - x && literals.empty() && run >= 2)) {
       EmitLiterals(out, literals);
       literals.clear();
       EmitRun(out, run, colour);
