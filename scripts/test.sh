@@ -21,6 +21,8 @@ echo "== fuzz targets"
 CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DKORVAN_FUZZ=ON -DKORVAN_TESTS=OFF -DKORVAN_BENCH=OFF >/dev/null
 cmake --build "$top/build-fuzz" -j "$jobs"
+# Each target starts from the demo data's own files of its kind.
+"$top/build-fuzz/datakit" --corpus "$top/build-fuzz/corpus"
 shopt -s nullglob
 for target in "$top"/build-fuzz/fuzz_*; do
   [ -x "$target" ] || continue
