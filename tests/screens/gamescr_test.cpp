@@ -265,3 +265,26 @@ TEST_F(GameScreenTest, AnIdleLoopOnTheGameScreenWaitsForTheNextBoxAnimation) {
 }
 
 }  // namespace
+
+namespace {
+
+int gCommandKeys = 0;
+i32 CountCommandKey(ElementRec*) {
+  ++gCommandKeys;
+  return 0;
+}
+
+TEST_F(GameScreenTest, CommandKeysReachEveryEntryEvenWithoutTheSideBars) {
+  ElementRec& entry = gMainGameScreen[30];  // a right-column command, beyond the first twelve
+  entry.onKey = CountCommandKey;
+  entry.hotKey = 'Z';
+  EnterForm(false);
+  ASSERT_EQ(gCurrentScreenCount, gMainGameScreenCountNoBars);
+  gCommandKeys = 0;
+  DispatchKey('Z');
+  EXPECT_EQ(gCommandKeys, 1);
+  entry.onKey = nullptr;
+  entry.hotKey = 0;
+}
+
+}  // namespace
