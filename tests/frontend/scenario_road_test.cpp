@@ -13,9 +13,12 @@
 #include "screens/gamescr.h"
 #include "screens/gamescreen_state.h"
 #include "screens/mapgeom.h"
+#include "world/hexgrid.h"
 #include "world/map.h"
+#include "world/movement.h"
 #include "world/scenfile.h"
 #include "world/turnchange.h"
+#include "world/units.h"
 #include "world/units_state.h"
 
 namespace {
@@ -87,6 +90,48 @@ TEST_F(ScenarioRoadTest, TheHotSeatRoadLeavesBothSidesHuman) {
   EXPECT_EQ(+gPlayers[0].computer, 0u);
   EXPECT_EQ(+gPlayers[1].computer, 0u);
   EXPECT_EQ(gHotSeatSideMark[1], 1);
+}
+
+TEST_F(ScenarioRoadTest, AUnitPickedOnTheStartedScenarioMovesByClicksWithItsPointsLeft) {
+  PickGuadalcanalWith(kPickScenStartId);
+  ASSERT_EQ(gCurrentScreen, gMainGameScreen);
+  const ElementRec* map = GetGameMapElement();
+  auto onScreen = [&](u16 col, u16 row) {
+    const auto [x, y] = HexCentre(col, row);
+    return x > map->view.x0 + 8 && x < map->view.x1 - 8 && y > map->view.y0 + 8 && y < map->view.y1 - 8;
+  };
+  UnitRec* unit = nullptr;
+  for (u32 slot = 0; slot < kUnitSlotCount && unit == nullptr; ++slot) {
+    UnitRec* u = &gUnits[slot][0];
+    if (IsUnitOnMapYN(u) && !IsPlaneYN(u) && !IsShipYN(u) && u->mode == kModeOwn && onScreen(u->x, u->y)) unit = u;
+  }
+  ASSERT_NE(unit, nullptr) << "a land unit of the player in view";
+  const auto [ux, uy] = HexCentre(unit->x, unit->y);
+  ASSERT_TRUE(Run({Motion(ux, uy), Button(true, ux, uy), Button(false, ux, uy)}));
+  ASSERT_EQ(gSelectedUnit, unit);
+  // A lit, empty neighbour with points to spare.
+  u16 tx = 0, ty = 0;
+  u8 left = 0;
+  for (u8 dir : {0, 1, 3, 4, 5, 7}) {
+    u16 c = unit->x, r = unit->y;
+    u8 layer = 0;
+    if (!StepHex(dir, &c, &r) || !onScreen(c, r) || GetUnitAtHex(c, r, kLayerGround) != nullptr) continue;
+    const u8 points = GetReachAt(c, r, &layer);
+    if (points == kUnreachable || points == 0 || layer != 0) continue;
+    ASSERT_EQ(GetHex(c, r)->highlight[0], kHighlightLit);
+    tx = c;
+    ty = r;
+    left = points;
+    break;
+  }
+  ASSERT_GT(left, 0) << "a lit hex beside the unit";
+  const auto [x, y] = HexCentre(tx, ty);
+  ASSERT_TRUE(Run({Motion(x, y), Button(true, x, y), Button(false, x, y)}));
+  EXPECT_EQ(+unit->x, tx);
+  EXPECT_EQ(+unit->y, ty);
+  EXPECT_EQ(unit->movesLeft, left - 1);
+  EXPECT_EQ(GetUnitAtHex(tx, ty, kLayerGround), unit);
+  EXPECT_EQ(gMoveAnimRunning, 0);
 }
 
 }  // namespace
