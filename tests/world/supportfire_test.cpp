@@ -41,8 +41,8 @@ TEST_F(SupportFireTest, OnlyTheFirstFighterFoundInterceptsAndOnlyOnceATurn) {
   EXPECT_EQ(north.interceptorUsed, 1);
   EXPECT_EQ(southEast.interceptorUsed, 0);
   EXPECT_EQ(north.ammo, gEquipment[kEqFighter].maxAmmo - 1) << "the supply rule is on";
-  EXPECT_EQ(north.x, 4);
-  EXPECT_EQ(north.y, 3) << "the fighter keeps its hex";
+  EXPECT_EQ(u16{north.x}, 4);
+  EXPECT_EQ(u16{north.y}, 3) << "the fighter keeps its hex";
   EXPECT_EQ(gInterceptionYN, 0);
   // The next attack meets the second fighter; then none is left.
   Engage(bomber, target);
@@ -139,9 +139,10 @@ TEST_F(SupportFireTest, AShipInPortEscapesToOpenWaterOrIsSunk) {
   UnitRec& ship = Put(0, 1, kEqDestroyer, 8, 4);
   Engage(infantry, ship);
   EXPECT_EQ(ResolveShipInPort(kSideAttacker, kSideDefender), kShipEscaped);
-  EXPECT_GE(ship.x, 9) << "the real ship is on the water";
-  EXPECT_EQ(gCombatSides[kSideDefender].unit.x, ship.x);
-  EXPECT_EQ(gCombatSides[kSideDefender].unit.y, ship.y);
+  // Packed fields are compared by value.
+  EXPECT_GE(u16{ship.x}, 9) << "the real ship is on the water";
+  EXPECT_EQ(u16{gCombatSides[kSideDefender].unit.x}, u16{ship.x});
+  EXPECT_EQ(u16{gCombatSides[kSideDefender].unit.y}, u16{ship.y});
   // Boxed in: every water hex around the port holds a ship.
   ship.x = 8;
   ship.y = 4;
