@@ -167,7 +167,9 @@ TEST_F(LoadSaveTest, TypedNamesFollowTheFirstRuleThatApplies) {
     char path[kLoadSavePathSize] = {};
     const bool formed = FormTypedPath(c.typed, c.gameScreen, path, sizeof path, &saveGame);
     EXPECT_EQ(formed, c.want != nullptr) << c.typed << " " << c.pattern;
-    if (c.want != nullptr) EXPECT_STREQ(path, c.want) << c.typed << " " << c.pattern;
+    if (c.want != nullptr) {
+      EXPECT_STREQ(path, c.want) << c.typed << " " << c.pattern;
+    }
     EXPECT_EQ(saveGame, c.saveGame) << c.typed << " " << c.pattern;
   }
 }
@@ -196,7 +198,7 @@ TEST_F(LoadSaveTest, AGameSavedByATypedNameIsListedAndLoadsBack) {
   LoadSaveScreenRowClick(Row(at));
   LoadSaveScreenOkClick(Ok());
   EXPECT_EQ(gCurrentScreen, gMainGameScreen);
-  EXPECT_EQ(FirstUnitOf(0)->x, x);
+  EXPECT_EQ(+FirstUnitOf(0)->x, x);
   EXPECT_EQ(gMap.viewX, viewX);
   EXPECT_EQ(gSelectedUnit, nullptr) << "the old selection would name a slot of the new game";
   EXPECT_EQ(gSaveGame, 0u);

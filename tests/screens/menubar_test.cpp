@@ -226,7 +226,9 @@ TEST_F(MenuBarTest, ToolTipsNameTheButtonByColumnAndPlayerAndLeaveThePixelsAsThe
   EXPECT_NE(std::string(text).find(gMenuText[33]), std::string::npos);
   unit->mode = kModeMounted;
   FormMenuHotText(Entry(7), 29, text, sizeof text);
-  if (GetUnitBaseEquip(unit)->unitClass != kClassSubmarine) EXPECT_NE(std::string(text).find(gMenuText[35]), std::string::npos);
+  if (GetUnitBaseEquip(unit)->unitClass != kClassSubmarine) {
+    EXPECT_NE(std::string(text).find(gMenuText[35]), std::string::npos);
+  }
   unit->mode = mode;
   DeselectUnit();
 
@@ -269,7 +271,7 @@ TEST_F(MenuBarTest, ThePressPlaysUpToTheOnLookAndBackDownOnTheTestClock) {
   ASSERT_GT(last, 0);
   MenuButtonClick(strength);
   EXPECT_EQ(gUnitStrengthShown, 1u);
-  EXPECT_EQ(gMenuButtons[17].on, 1u);
+  EXPECT_EQ(+gMenuButtons[17].on, 1u);
   EXPECT_EQ(gAnimStepFrame, last);
   EXPECT_TRUE(ShowsIcon(strength, 17, last)) << "rests on the last frame";
   EXPECT_EQ(gMenuPressTimerId, 0u);

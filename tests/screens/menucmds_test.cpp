@@ -61,7 +61,7 @@ TEST_F(MenuCommandTest, QuickSaveThenQuickLoadBringsBackPositionViewAndOptions) 
   SelectUnitAt(unit, unit->x, unit->y);
   Type("Y");
   QuickLoad();
-  EXPECT_EQ(FirstUnitOf(0)->x, x);
+  EXPECT_EQ(+FirstUnitOf(0)->x, x);
   EXPECT_EQ(gMap.viewX, viewX);
   EXPECT_EQ(gMap.viewY, viewY);
   EXPECT_EQ(gHexGridOn, 1u);
@@ -151,7 +151,7 @@ TEST_F(MenuCommandTest, EmbarkingAtAnAirfieldAsksToGiveUpTheOwnTransport) {
   Type("N");
   EmbarkOrDebarkCommand();
   EXPECT_EQ(unit->mode, kModeOwn);
-  EXPECT_EQ(unit->mountEquip, unit->equip);
+  EXPECT_EQ(+unit->mountEquip, +unit->equip);
   EXPECT_EQ(gScenario.airTransports[0], 2);
 
   Type("Y");

@@ -46,7 +46,9 @@ TEST_F(Conquest, PrestigeAndLostPointsByTerrainAndVictoryValue) {
     UnitRec& foot = Ready(0, 0, kFoot, 5, 5);
     ConquerHex(&foot, 5, 5);
     EXPECT_EQ(gPrestige[0], c.prestige) << c.what;
-    if (c.owner >= 0) EXPECT_EQ(gPointsLost[c.owner], c.lossOldOwner) << c.what;
+    if (c.owner >= 0) {
+      EXPECT_EQ(gPointsLost[c.owner], c.lossOldOwner) << c.what;
+    }
     EXPECT_EQ(hex.owner, 0) << c.what;
     EXPECT_EQ(hex.nation, 0) << c.what;
     EXPECT_EQ(foot.movesLeft, 0) << c.what;
@@ -305,7 +307,7 @@ TEST_F(OrderFlags, EachFlagHasACaseThatSetsItAndOneThatClearsIt) {
       {"disband", kActionDisband, [](OrderFlags* t, bool on) { t->Put(0, 0, kFoot, 4, 4).attacked = on ? 0 : 1; }},
       {"resupply", kActionResupply, [](OrderFlags* t, bool on) { t->Put(0, 0, kTank, 4, 4).fuel = on ? 3 : 30; }},
       {"mount", kActionMountOrDive,
-       [](OrderFlags* t, bool on) { t->Put(0, 0, kFoot, 4, 4).mountEquip = on ? kTruck : kNoEquip; }},
+       [](OrderFlags* t, bool on) { t->Put(0, 0, kFoot, 4, 4).mountEquip = on ? u16{kTruck} : kNoEquip; }},
       {"dive", kActionMountOrDive,
        [](OrderFlags* t, bool on) {
          t->Paint(4, 4, kTerrainLastWater);  // deep water: the only terrain a submarine dives in

@@ -70,7 +70,9 @@ TEST_F(DemoRules, EquipmentKeepsTheRulesLimitsAndItsTransportClasses) {
     const EquipRec& e = gEquipment[id];
     EXPECT_LE(e.maxMove, 31) << id;
     EXPECT_LE(e.moveMode, kMoveClassNone) << id;
-    if (e.moveMode == kMoveClassNone) EXPECT_EQ(e.maxMove, 0) << "only immobile types lack a movement class: " << id;
+    if (e.moveMode == kMoveClassNone) {
+      EXPECT_EQ(e.maxMove, 0) << "only immobile types lack a movement class: " << id;
+    }
     EXPECT_LE(e.containerMax, kCarriedCount) << id;
     if (e.moveMode == 3 || e.moveMode == 4) footAndTowed.insert(e.unitClass);
     if (e.unitClass == kClassOrganicTransport) {
@@ -82,8 +84,12 @@ TEST_F(DemoRules, EquipmentKeepsTheRulesLimitsAndItsTransportClasses) {
       if (by1942 && IsBitSetYN(e.nations, 14)) ++transportsByBuyer[0];
       if (by1942 && IsBitSetYN(e.nations, 28)) ++transportsByBuyer[1];
     }
-    if (e.unitClass == 15 || e.unitClass == 16) EXPECT_EQ(e.transportable, kTransportableCarrier) << id;
-    if (e.unitClass == 0) EXPECT_EQ(e.transportable, kTransportableByAir) << id;
+    if (e.unitClass == 15 || e.unitClass == 16) {
+      EXPECT_EQ(e.transportable, kTransportableCarrier) << id;
+    }
+    if (e.unitClass == 0) {
+      EXPECT_EQ(e.transportable, kTransportableByAir) << id;
+    }
   }
   EXPECT_EQ(footAndTowed, (std::set<u8>{0, 3, 4})) << "infantry, anti-tank guns and field artillery";
   EXPECT_EQ(transportsByBuyer[0], 2u);

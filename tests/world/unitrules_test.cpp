@@ -157,7 +157,9 @@ TEST_F(UnitRules, Replacements) {
     u32 experience = 0;
     u32 cost = 0;
     EXPECT_EQ(ComputeReplacements(&u, &experience, &cost, c.elite), c.points) << c.what;
-    if (c.points != 0) EXPECT_EQ(cost, c.cost) << c.what;
+    if (c.points != 0) {
+      EXPECT_EQ(cost, c.cost) << c.what;
+    }
     ApplyReplacements(&u, c.elite);
     EXPECT_EQ(u.strength, c.strength + c.points) << c.what;
     EXPECT_EQ(gPrestige[0], c.prestigeAfter) << c.what;
