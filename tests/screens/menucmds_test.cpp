@@ -157,8 +157,8 @@ TEST_F(MenuCommandTest, EmbarkingAtAnAirfieldAsksToGiveUpTheOwnTransport) {
   Type("Y");
   EmbarkOrDebarkCommand();
   EXPECT_EQ(unit->mode, kModeEmbarked);
-  EXPECT_EQ(unit->mountEquip, kNoEquip) << "given up for good";
-  EXPECT_EQ(unit->embarkEquip, gScenario.airTransportEquip[0]);
+  EXPECT_EQ(+unit->mountEquip, +kNoEquip) << "given up for good";
+  EXPECT_EQ(+unit->embarkEquip, +gScenario.airTransportEquip[0]);
   EXPECT_EQ(gScenario.airTransports[0], 1);
   EXPECT_EQ(gHexUnits[ax][ay].air, unit);
   EXPECT_EQ(gHexUnits[ax][ay].ground, nullptr);
