@@ -1,3 +1,5 @@
 #include "frontend/transit_state.h"
 
 u8 gCampaignOver = 0;  // set by the end of a campaign's last scenario
+i16 gCampaignNextList[kCampaignNextEntries];  // the choices after the scenario just finished
+u8 gCampaignNextCount;                        // 0 or 1 a plain page, 2 or more a choice

@@ -33,6 +33,7 @@
 #include "frontend/scentable.h"
 #include "game/reset.h"
 #include "game/screenswitch.h"
+#include "game/turnhooks.h"
 #include "net/netnames.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -225,6 +226,7 @@ int InitGame(void* instance, int showCommand) {
   gScreenSwitchHook = &OnScreenSwitch;
   gSavedGameLoadedHook = &UpdateMenuButtonEnables;
   gResetGameStateHook = &ResetGameState;
+  InstallTurnHooks();
   ReadRegisteredOwner();
   // The hot-seat passwords' salts and digests; the library cannot work without it.
   if (sodium_init() < 0) {

@@ -16,6 +16,7 @@
 #include "platform/timers.h"
 #include "platform/window.h"
 #include "screens/gamescreen_state.h"
+#include "world/turn.h"
 
 namespace {
 
@@ -93,6 +94,10 @@ bool RunIdlePass() {
   if (GameScreenAnimatesYN(gWeatherBoxAnimOn)) StepWeatherBoxAnimation();
   RepeatMapEditorPaint();
   if (gGameOver != 0 && !IsGameModeYN(kScenarioEditorModeBit)) gEndTurnRequest = 1;
+  if (gEndTurnRequest != 0 && !IsGameModeYN(kScenarioEditorModeBit)) {
+    AdvanceTurn();
+    busy = true;
+  }
   return busy;
 }
 

@@ -280,8 +280,7 @@ void ApplyShowText() {
   std::memcpy(note, gReplayBuffer + gReplayLength, n);
   note[n] = '\0';
   gReplayLength += n;
-  const char* title = kNoteTitleText < kTempTextCapacity && gTempText[kNoteTitleText] != nullptr ? gTempText[kNoteTitleText] : "";
-  DlgOut(title, 0, note);  // the note is shown as typed, never used as a format
+  DlgOut(TempText(kNoteTitleText), 0, note);  // the note is shown as typed, never used as a format
 }
 
 void Dispatch(u32 type) {

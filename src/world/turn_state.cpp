@@ -15,6 +15,10 @@ u32 gScore[kPlayerCount];       // score per player
 u32 gPointsLost[kPlayerCount];  // lost points per player
 u32 gCampaignScore;             // campaign side's running score
 u8 gMajorVictoryYN;             // the last scenario ended in a major victory
+u8 gVictoryKind;                // how the last scenario was won
+u32 gCodeStopNumber;            // next network turn-end barrier
+u32 gCodeStopSent;              // barrier confirmed to the peer
+u32 gCodeStopReceived;          // barrier reached by the peer
 u8 gTurnScreenClicked;          // the turn-change screen was clicked through
 u8 gTurnScreenQuit;             // the turn-change screen ended the game
 u32 gFogOfWarOn;                // fog of war switch

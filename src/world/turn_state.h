@@ -31,6 +31,12 @@ extern u32 gScore[kPlayerCount];        // 0..500,000
 extern u32 gPointsLost[kPlayerCount];   // 0..500,000
 extern u32 gCampaignScore;              // the campaign side's running score
 extern u8 gMajorVictoryYN;
+extern u8 gVictoryKind;                 // the finished scenario: 0 draw or loss, 1 minor, 2 major victory
+
+// The network turn-end barriers.
+extern u32 gCodeStopNumber;             // the next barrier, raised by each turn end
+extern u32 gCodeStopSent;               // the last barrier confirmed to the peer
+extern u32 gCodeStopReceived;           // the last barrier the peer reached
 
 // The turn-change screen's answer to the turn start waiting on it.
 extern u8 gTurnScreenClicked;           // the player clicked through

@@ -7,6 +7,7 @@
 #include "engine/pump.h"
 #include "game/winmain.h"
 #include "platform/window.h"
+#include "world/turn_state.h"
 
 namespace {
 
@@ -70,13 +71,22 @@ TEST_F(IdlePassTest, ADecidedGameRequestsTheTurnEndOutsideTheEditor) {
     u32 mode;
     u8 expected;
   };
+  // The request runs the turn sequence in the same pass, which hands a decided game on to the
+  // end of the scenario.
   for (const Case c : {Case{kScenarioGameMode, 1}, Case{kScenarioEditorMode, 0}}) {
     SetGameMode(c.mode);
+    gWinner = 1;
     gGameOver = 1;
     gEndTurnRequest = 0;
+    gScenarioEndRequest = 0;
     RunIdlePass();
-    EXPECT_EQ(gEndTurnRequest, c.expected) << "game mode " << c.mode;
+    EXPECT_EQ(gEndTurnRequest, 0) << "game mode " << c.mode;
+    EXPECT_EQ(gScenarioEndRequest, c.expected) << "game mode " << c.mode;
+    EXPECT_EQ(gGameOver, c.expected == 0 ? 1 : 0) << "game mode " << c.mode;
   }
+  gWinner = kWinnerRunning;
+  gScenarioEndRequest = 0;
+  gGameOver = 0;
 }
 
 TEST_F(IdlePassTest, PumpsRedrawAndHoverButLeaveTheGameFlowToTheLoop) {

@@ -1,0 +1,22 @@
+#include "game/turnhooks.h"
+
+#include "ai/ai.h"
+#include "engine/screens.h"
+#include "frontend/mainmenu.h"
+#include "screens/entrench.h"
+#include "screens/gamescr.h"
+#include "world/turn.h"
+
+namespace {
+
+void ToggleGameScreenSideBars() { ToggleSideBars(); }
+void OpenMainMenu() { switchToScreen(gMainMenuScreen, gMainMenuScreenCount); }
+
+}  // namespace
+
+void InstallTurnHooks() {
+  gTurnHooks.growEntrenchment = &GrowEntrenchment;
+  gTurnHooks.computerIncome = &AiAddTurnPrestige;
+  gTurnHooks.toggleSideBars = &ToggleGameScreenSideBars;
+  gTurnHooks.openMainMenu = &OpenMainMenu;
+}
