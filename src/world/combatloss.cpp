@@ -5,8 +5,9 @@
 #include "engine/prefs.h"
 #include "world/combat.h"
 #include "world/counters.h"
+#include "world/events.h"
 #include "world/scenfile.h"
-#include "world/turn_state.h"
+#include "world/turn.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ void ReleaseCapFighters(UnitRec& u) {
   for (u32 i = 0; i < kCapCount; ++i) {
     UnitRec* fighter = GetCapUnit(&u, i);
     if (fighter != nullptr) {
+      RecordDeleteFromCap(fighter);
       fighter->capOfRaw = 0;
       fighter->capOfSlot = kNoSlot;
     }
@@ -78,6 +80,7 @@ void DestroyPlanesAboard(UnitRec& carrier) {
   for (u32 i = 0; i < kCarriedCount; ++i) {
     UnitRec* plane = GetCarriedUnit(&carrier, i);
     if (plane != nullptr) {
+      RecordDeleteFromContainer(plane);
       plane->x = plane->y = kDestroyedPos;
       plane->offMap = 1;
       if (!keepPlanes) plane->strength = 0;
@@ -87,6 +90,7 @@ void DestroyPlanesAboard(UnitRec& carrier) {
     }
     carrier.carriedRaw[i] = 0;
     carrier.carriedSlot[i] = kNoSlot;
+    if (plane != nullptr) RecordReplaceUnit(plane->slot, plane->owner);
   }
 }
 
@@ -104,6 +108,7 @@ void LeaveContainer(UnitRec& u) {
   u.containerRaw = 0;
   u.containerSlot = kNoSlot;
   RebuildUnitMap();
+  RecordDeleteFromContainer(&u);
 }
 
 }  // namespace
@@ -154,4 +159,5 @@ void DestroyUnit(UnitRec* unit) {
 void DestroyUnitAndCheckEnd(UnitRec* unit) {
   CountUnitLoss(nullptr, unit);
   DestroyUnit(unit);
+  if (!IsGameModeYN(kModeScenarioEditor)) CheckEndConditions(false);
 }

@@ -349,7 +349,8 @@ bool CheckStartCombat(RecordReader& in) {
   const UnitRec* attacker = ReadLiveRef(in);
   const UnitRec* defender = ReadLiveRef(in);
   if (attacker == nullptr || defender == nullptr) return Drop(kRecStartCombat, "unit without strength");
-  if (GetCurEquip(attacker) == nullptr || GetCurEquip(defender) == nullptr) return Drop(kRecStartCombat, "side without equipment");
+  // The two sides must be ones a combat can be set up for.
+  if (attacker->offMap != 0 || defender->offMap != 0) return Drop(kRecStartCombat, "side off the map");
   return true;
 }
 

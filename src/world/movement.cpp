@@ -16,7 +16,7 @@
 #include "world/fog.h"
 #include "world/hexgrid.h"
 #include "world/movecost.h"
-#include "world/turn_state.h"
+#include "world/turn.h"
 #include "world/undo.h"
 #include "world/unitrules.h"
 
@@ -655,6 +655,7 @@ bool AfterMoveConquest(UnitRec* unit) {
       unit->done = 1;
     }
   }
+  CheckEndConditions(false);
   return result;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/texts.h"
 #include "engine/tools.h"
 #include "screens/gamescreen_state.h"
+#include "world/combat.h"
 #include "world/calendar.h"
 #include "world/counters.h"
 #include "world/fog.h"
@@ -301,6 +302,7 @@ void AircraftTurnEnd() {
     if (gWinner == kWinnerRunning && player == gViewingPlayer && !BothSidesComputerYN()) {
       DlgOut(u->name, kDlgOutCentre, TempText(kFuelOutText));
     }
+    DestroyUnitAndCheckEnd(u);
   });
 }
 

@@ -8,6 +8,7 @@
 #include "engine/texts.h"
 #include "world/availability.h"
 #include "world/combat.h"
+#include "world/combatstate.h"
 #include "world/hexgrid.h"
 #include "event_fixture.h"
 #include "world_dialog_fixture.h"
@@ -410,6 +411,28 @@ TEST_F(EventRecords, BadRecordsAreDroppedWhole) {
   EXPECT_TRUE(eventfix::Apply(Builder{}.Add(u32{99}).Add(u32{1}).bytes)) << "unknown types pass and do nothing";
   EXPECT_TRUE(UnitLinksAgreeYN());
   gCombatTextCount = textCount;
+}
+
+TEST_F(EventRecords, ACombatReportShowsTheEquipmentTheSideEndedWith) {
+  const Bytes start = Builder{}.Add(u32{kRecStartCombat}).Ref(0, 0).Ref(1, 0).bytes;
+  ASSERT_TRUE(eventfix::Apply(start));
+  EXPECT_EQ(gCombatSides[kSideAttacker].equip, &gEquipment[kCarrier]);
+  EXPECT_EQ(gCombatSides[kSideDefender].equip, &gEquipment[kInfantry]);
+  auto update = [](u8 side, u32 equip) {
+    return Builder{}.Add(u32{kRecUpdateCombat}).Add(side).Add(u8{2}).Add(u8{1}).Add(u8{0}).Add(u8{0}).Add(i16{-5}).Add(equip).bytes;
+  };
+  ASSERT_TRUE(eventfix::Apply(update(1, kTruck)));
+  EXPECT_EQ(gCombatSides[kSideDefender].equip, &gEquipment[kTruck]);
+  EXPECT_EQ(gDefenderCombatResult.kills, 2);
+  EXPECT_EQ(+gDefenderCombatResult.value, -5);
+  // None, or an index past the table (an older file's address): the side keeps its own.
+  for (u32 none : {kNoEquipIndex, u32{kTestEquipCount}, 0x0041F2C0u}) {
+    ASSERT_TRUE(eventfix::Apply(update(0, none)));
+    EXPECT_EQ(gCombatSides[kSideAttacker].equip, &gEquipment[kCarrier]);
+  }
+  EXPECT_EQ(gAttackerCombatResult.permanentKills, 1);
+  ASSERT_TRUE(eventfix::Apply(Le32(kRecEndCombat)));
+  EXPECT_EQ(gCombatInProgress, 0);
 }
 
 TEST_F(EventRecords, AnEmptySlotsImageIsTakenAsItIs) {

@@ -193,6 +193,7 @@ TEST_F(TurnRules, IdleAircraftBurnFuelAtTheTurnEnd) {
     gViewingPlayer = 1;  // no message box for the other side's loss
     AircraftTurnEnd();
     EXPECT_EQ(+plane.fuel, c.fuelAfter) << int(c.spent) << " spent, sun " << c.sun;
+    EXPECT_EQ(plane.strength == 0, c.fuelAfter == 0) << "a plane without fuel is lost";
     EXPECT_EQ(plane.attacked, 0);
     EXPECT_EQ(plane.moved, 0);
   }
