@@ -29,6 +29,7 @@
 #include "platform/window.h"
 #include "screens/mapview_state.h"
 #include "world/events.h"
+#include "world/movestate.h"
 #include "world/replay.h"
 #include "world/replayflag.h"
 #include "world/scenario_state.h"
@@ -176,8 +177,11 @@ inline std::vector<u8> BuildSeedStream() {
   RecordAddToCap(&gUnits[4][0], &gUnits[2][0]);
   RecordDeleteFromContainer(&gUnits[1][0]);
   RecordAddToContainer(&gUnits[1][0], &gUnits[0][0]);
-  const HexPosRec path[] = {{7, 4}, {7, 5}, {7, 6}};
-  RecordMoveUnit(&gUnits[2][0], 0, 2, path);
+  gMovePath[0] = {7, 4};
+  gMovePath[1] = {7, 5};
+  gMovePath[2] = {7, 6};
+  gMovePathLength = 2;
+  RecordMoveUnit(&gUnits[2][0], 0);
   RecordReplaceUnit(2, 0);
   RecordReplaceHex(5, 5);
   RecordStartCombatReport(&gUnits[0][1], &gUnits[0][2]);

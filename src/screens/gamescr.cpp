@@ -49,6 +49,7 @@
 #include "world/orderflags.h"
 #include "world/playback.h"
 #include "world/scenario_state.h"
+#include "world/turn.h"
 #include "world/turn_state.h"
 #include "world/units.h"
 
@@ -407,10 +408,12 @@ i32 GameMapLeftClick(ElementRec* mapElement) {
   if (unit != nullptr && (unit->owner != gCurrentPlayer || bombOwn)) {
     // Examining an enemy joins with its screen.
     if (!AttackByClick(unit)) MoveSelectedUnitTo(mapElement, x, y);
+    CheckEndConditions(false);
     return 0;
   }
   if (unit == nullptr) {
     MoveSelectedUnitTo(mapElement, x, y);
+    CheckEndConditions(false);
     return 0;
   }
   if (unit->done != 0) return 0;  // examining joins with its screen

@@ -27,6 +27,7 @@
 #include "screens/mapview_state.h"
 #include "screens/menubar.h"
 #include "net/netgame_state.h"
+#include "world/capmove.h"
 #include "world/combat.h"
 #include "world/events.h"
 #include "world/fileflags.h"
@@ -75,7 +76,7 @@ bool OnAirfieldYN(const UnitRec* unit) {
 // The selected unit's range, computed again and lit.
 void ShowSelectedRange() {
   if (gSelectedUnit == nullptr) return;
-  ComputeMoveRange(gSelectedUnit);
+  ComputeMoveRangeWithCap(gSelectedUnit);
   HighlightReachableHexes(gSelectedUnit->owner);
 }
 
@@ -388,7 +389,7 @@ void MountOrDiveCommand(UnitRec* unit) {
     const u8 other = unit->submerged != 0 ? 0 : 1;
     if (!CanSetSubmergedYN(unit, other)) return;
     unit->submerged = other;
-    ComputeMoveRange(unit);
+    ComputeMoveRangeWithCap(unit);
     HighlightReachableHexes(unit->owner);
     SaveUndoSnapshot(unit);
     gRedrawNeeded = 1;
@@ -441,7 +442,7 @@ void EmbarkSelectedUnit() {
   }
   unit->mode = kModeEmbarked;
   ResetUnitMovePoints(unit);
-  ComputeMoveRange(unit);
+  ComputeMoveRangeWithCap(unit);
   HighlightReachableHexes(unit->owner);
   SaveUndoSnapshot(unit);
   gRedrawNeeded = 1;

@@ -19,5 +19,12 @@ u8 GetViewOutcode(i32 x, i32 y);
 // Animates the move of gMovePath (mode 2: out and back); true when the map was redrawn.
 bool AnimateMove(UnitRec* unit, u8 mode);
 
-// Installs the animation and the hover refresh into the movement rules.
+// The pixel offset of a cap fighter from its ship at the zoom level, from bytes 2, 7 and 11 of
+// the level's hex outline; (0, 0) over the ship's own hex or for a direction along the row.
+void GetCapFighterOffset(u32 zoom, u8 direction, i32* dx, i32* dy);
+
+// Animates the move of a ship and its cap along gMovePath; true when the map was redrawn.
+bool AnimateCapGroupMove(UnitRec* ship);
+
+// Installs the animations and the hover refresh into the movement rules.
 void InstallMoveAnimation();

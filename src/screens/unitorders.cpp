@@ -7,6 +7,7 @@
 #include "screens/mapgeom.h"
 #include "screens/menubar.h"
 #include "screens/moveanim.h"
+#include "world/capmove.h"
 #include "world/combat.h"
 #include "world/fog.h"
 #include "world/movement.h"
@@ -40,7 +41,7 @@ void ShowSelectedUnit() {
   gAirLayerShown = IsPlaneYN(unit) ? 1 : 0;
   UpdateUnitActionFlags(unit);
   CentreOnUnitWhenOutOfView(unit);
-  ComputeMoveRange(unit);
+  ComputeMoveRangeWithCap(unit);
   HighlightReachableHexes(unit->owner);
   gRedrawNeeded = 1;
 }
@@ -51,7 +52,7 @@ void MoveSelectedUnitTo(ElementRec* mapElement, u16 x, u16 y) {
   u8 layer = 0;
   if (GetReachAt(x, y, &layer) == kUnreachable || (x == unit->x && y == unit->y)) return;
   SaveUndoSnapshot(unit);
-  const bool spotted = MoveUnit(mapElement, unit, x, y, kMoveAlongPath, 1);
+  const bool spotted = MoveUnitWithCap(mapElement, unit, x, y, kMoveAlongPath, 1);
   UpdateMenuButtonEnables();
   // A move that revealed an enemy cannot be taken back.
   if (spotted) SaveUndoSnapshot(unit);
@@ -66,7 +67,7 @@ void MoveSelectedUnitTo(ElementRec* mapElement, u16 x, u16 y) {
     DeselectUnit();
     return;
   }
-  ComputeMoveRange(unit);
+  ComputeMoveRangeWithCap(unit);
   HighlightReachableHexes(unit->owner);
   UpdateUnitActionFlags(unit);
   gRedrawNeeded = 1;

@@ -14,10 +14,12 @@
 #include "world/combatanim.h"
 #include "world/combatpanel.h"
 #include "world/combatstate.h"
+#include "world/capmove.h"
 #include "world/events.h"
 #include "world/fog.h"
 #include "world/hexgrid.h"
 #include "world/mapfile.h"
+#include "world/movement.h"
 #include "world/replay.h"
 #include "world/replayflag.h"
 #include "world/turn_state.h"
@@ -25,9 +27,6 @@
 #include "world/unitsounds.h"
 
 namespace {
-
-constexpr u32 kMoveModeNormal = 0;
-constexpr u32 kMoveModeAttack = 2;
 
 // Reads the payload of the record in gReplayBuffer from the read position.
 template <typename T>
@@ -146,19 +145,23 @@ void ApplyMoveUnit() {
   RebuildUnitMap();
   UnitRec* unit = TakeUnit();
   const u8 n = Take<u8>();
-  HexPosRec path[kMaxPathPoints];
-  for (u32 i = 0; i <= n; ++i) path[i] = Take<HexPosRec>();
+  gMovePathLength = n;
+  for (u32 i = 0; i <= n; ++i) gMovePath[i] = Take<MovePathEntryRec>();
   const u8 mode = Take<u8>();
-  if (mode == kMoveModeNormal && HasCapFightersYN(unit)) {
+  if (mode == kMoveAlongPath && HasCapFightersYN(unit)) {
     PlaceCapAroundShip(unit);
-    unit->x = path[0].x;
-    unit->y = path[0].y;
+    if (gAnimateCapGroupMoveHook != nullptr) gAnimateCapGroupMoveHook(unit);
+    unit->x = gMovePath[0].x;
+    unit->y = gMovePath[0].y;
   } else if (n != 0) {
+    gMoveAnimRunning = 1;
+    if (gAnimateMoveHook != nullptr) gAnimateMoveHook(unit, mode);
+    gMoveAnimRunning = 0;
     // An attack move shows the way to the target and ends on the start hex, the last point.
-    const HexPosRec end = mode == kMoveModeAttack ? path[n] : path[0];
+    const MovePathEntryRec end = mode == kMoveLunge ? gMovePath[n] : gMovePath[0];
     unit->x = end.x;
     unit->y = end.y;
-    if (mode != kMoveModeAttack) DebugPrint(" finished replay move setting x,y to (%d,%d)\n", end.x, end.y);
+    if (mode != kMoveLunge) DebugPrint(" finished replay move setting x,y to (%d,%d)\n", end.x, end.y);
   }
   RebuildUnitMap();
 }

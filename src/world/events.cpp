@@ -5,6 +5,7 @@
 
 #include "engine/debuglog.h"
 #include "net/netgame_state.h"
+#include "world/movestate.h"
 #include "world/replay.h"
 #include "world/replayflag.h"
 #include "world/turn_state.h"
@@ -151,15 +152,15 @@ void RecordDeleteFromCap(const UnitRec* fighter) {
   FinishRecord();
 }
 
-void RecordMoveUnit(const UnitRec* unit, u8 mode, u8 n, const HexPosRec* path) {
-  if (!RecordingYN() || unit == nullptr || path == nullptr) return;
-  n = std::min<u8>(n, kMaxPathPoints - 1);
+void RecordMoveUnit(const UnitRec* unit, u8 mode) {
+  if (!RecordingYN() || unit == nullptr) return;
+  const u8 n = static_cast<u8>(std::min<u32>(gMovePathLength, kMaxPathPoints - 1));
   StartRecord(kRecMoveUnit);
   PutRef(unit);
   PutValue(n);
   for (u32 i = 0; i <= n; ++i) {
-    PutValue(path[i].x);
-    PutValue(path[i].y);
+    PutValue(gMovePath[i].x);
+    PutValue(gMovePath[i].y);
   }
   PutValue(mode);
   FinishRecord();

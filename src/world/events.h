@@ -128,8 +128,8 @@ void RecordAddToContainer(const UnitRec* plane, const UnitRec* carrier);
 void RecordDeleteFromContainer(const UnitRec* plane);
 void RecordAddToCap(const UnitRec* fighter, const UnitRec* ship);
 void RecordDeleteFromCap(const UnitRec* fighter);
-// The path is gMovePath's first n + 1 points (point 0 where the move ends, point n the start).
-void RecordMoveUnit(const UnitRec* unit, u8 mode, u8 n, const HexPosRec* path);
+// The path of the move: gMovePath's points 0 (where it ends) to gMovePathLength (the start).
+void RecordMoveUnit(const UnitRec* unit, u8 mode);
 void RecordReplaceHex(u16 x, u16 y);
 void RecordStartCombatReport(const UnitRec* attacker, const UnitRec* defender);
 // result: the side's six result bytes; equipIndex: the equipment the side ended with, or

@@ -408,6 +408,8 @@ void BuildMoveGrid(UnitRec* unit) {
       for (MoveLayerRec& layer : cell.layer) layer = MoveLayerRec{kMoveBlocked, kMoveStartDir};
     }
   }
+  gMoveGridUnit = unit;
+  gMoveGridIsGroup = 0;
   if (unit == nullptr) return;
   if (gMap.width > kMaxMapSize || gMap.height > kMaxMapSize) FatalError("map is too big.");
   u8 classes[kMoveLayerCount];

@@ -13,6 +13,8 @@ u8 gMoveStartPoints;                              // the last flood's start poin
 u8 gMoveAnimRunning;                              // a move animation runs
 u8 gMoveAnimAbort;                                // the animation is to end now
 
+const UnitRec* gMoveGridUnit = nullptr;  // whose range the grid holds
+u8 gMoveGridIsGroup = 0;                // a group grid of a ship and its cap
 UnitRec* gMovingUnit = nullptr;  // the map's unit layer does not draw it in place
 UnitRec* gAmbushUnit = nullptr;  // set when a path ends in an ambush
 

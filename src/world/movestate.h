@@ -66,6 +66,8 @@ extern u8 gMoveStartPoints;   // the points the last flood started with
 extern u8 gMoveAnimRunning;   // a move is being animated: input waits
 extern u8 gMoveAnimAbort;     // a click asked the animation to finish at once
 
+extern const UnitRec* gMoveGridUnit;  // the unit the movement grid was last built for, or null
+extern u8 gMoveGridIsGroup;          // 1: that grid is the one of a ship moving with its cap
 extern UnitRec* gMovingUnit;  // the unit being animated along its path, or null
 extern UnitRec* gAmbushUnit;  // the hidden enemy that ambushed the last move, or null
 

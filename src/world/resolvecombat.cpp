@@ -6,6 +6,7 @@
 #include "engine/pump.h"
 #include "platform/timers.h"
 #include "world/attack.h"
+#include "world/capmove.h"
 #include "world/combat.h"
 #include "screens/gamescreen_state.h"
 #include "world/combatanim.h"
@@ -217,7 +218,7 @@ void WriteBack(UnitRec* attacker, UnitRec* defender) {
 // The attacker's new reach once the fight is over.
 void RefreshAfterCombat(UnitRec* attacker) {
   if (IsUnitInPlayYN(attacker)) {
-    ComputeMoveRange(attacker);
+    ComputeMoveRangeWithCap(attacker);
     HighlightReachableHexes(attacker->owner);
   }
   UpdateUnitActionFlags(gSelectedUnit);

@@ -1,3 +1,4 @@
+#include "world/capmove.h"
 #include "world/undo.h"
 
 #include "engine/pump.h"
@@ -81,7 +82,7 @@ void UndoMove(UnitRec* unit) {
   }
   RecordDrawMap(unit->x, unit->y);
   RecordDrawMap(leftX, leftY);
-  ComputeMoveRange(unit);
+  ComputeMoveRangeWithCap(unit);
   HighlightReachableHexes(unit->owner);
   gRedrawNeeded = 1;
 }

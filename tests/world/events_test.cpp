@@ -10,6 +10,7 @@
 #include "world/combat.h"
 #include "world/combatstate.h"
 #include "world/hexgrid.h"
+#include "world/movestate.h"
 #include "event_fixture.h"
 #include "world_dialog_fixture.h"
 
@@ -30,6 +31,12 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
   return out;
 }
 
+void SetPath(std::initializer_list<MovePathEntryRec> points) {
+  gMovePathLength = static_cast<u32>(points.size()) - 1;
+  u32 i = 0;
+  for (const MovePathEntryRec& p : points) gMovePath[i++] = p;
+}
+
 Bytes Record(u32 type, const Bytes& payload) {
   return Cat({Le32(static_cast<u32>(8 + payload.size())), Le32(type), payload});
 }
@@ -41,7 +48,6 @@ TEST_F(EventRecords, EachWriterBuildsItsLayout) {
   hex.captured[0] = 1;
   hex.captured[5] = 1;
   hex.nation = 28;
-  static constexpr HexPosRec kPath[] = {{5, 4}, {4, 4}};
   static constexpr u8 kResult[6] = {3, 1, 2, 0, 0x34, 0x12};
   struct Case {
     const char* what;
@@ -57,7 +63,7 @@ TEST_F(EventRecords, EachWriterBuildsItsLayout) {
       {"delete from container", [] { RecordDeleteFromContainer(&gUnits[1][0]); }, Record(kRecDeleteFromContainer, {0, 1})},
       {"add to cap", [] { RecordAddToCap(&gUnits[3][0], &gUnits[2][0]); }, Record(kRecAddToCap, {0, 2, 0, 3, 1})},
       {"delete from cap", [] { RecordDeleteFromCap(&gUnits[3][0]); }, Record(kRecDeleteFromCap, {0, 3})},
-      {"move", [] { RecordMoveUnit(&gUnits[0][0], 0, 1, kPath); },
+      {"move", [] { SetPath({{5, 4}, {4, 4}}); RecordMoveUnit(&gUnits[0][0], 0); },
        Record(kRecMoveUnit, {0, 0, 1, 5, 0, 4, 0, 4, 0, 4, 0, 0})},
       {"replace hex", [] { RecordReplaceHex(5, 3); }, Record(kRecReplaceHex, {5, 0, 3, 0, 1, 1, 1, 0, 0, 0, 0, 1, 28})},
       {"start combat", [] { RecordStartCombatReport(&gUnits[0][0], &gUnits[0][1]); }, Record(kRecStartCombat, {0, 0, 1, 0})},
@@ -253,8 +259,8 @@ TEST_F(EventRecords, MovesEndWhereTheirModeSays) {
   const Case cases[] = {{0, 4, 1}, {1, 4, 1}, {2, 1, 1}};
   for (const Case& c : cases) {
     Put(4, 0, kFighter, 1, 1);
-    const HexPosRec path[] = {{4, 1}, {3, 1}, {2, 1}, {1, 1}};
-    const auto records = CaptureRecords([&] { RecordMoveUnit(&gUnits[4][0], c.mode, 3, path); });
+    SetPath({{4, 1}, {3, 1}, {2, 1}, {1, 1}});
+    const auto records = CaptureRecords([&] { RecordMoveUnit(&gUnits[4][0], c.mode); });
     ASSERT_EQ(records.size(), 1u);
     ASSERT_TRUE(eventfix::Apply(Wire(records[0])));
     EXPECT_EQ(+gUnits[4][0].x, c.endX) << int(c.mode);
@@ -267,8 +273,8 @@ TEST_F(EventRecords, AGroupMovePlacesTheCapAroundTheShip) {
   AddToCap(&gUnits[2][0], &gUnits[4][0], kCapSameHex);
   gUnits[4][0].x = 6;
   gUnits[4][0].y = 4;
-  const HexPosRec path[] = {{6, 2}, {6, 3}, {6, 4}};
-  const auto records = CaptureRecords([&] { RecordMoveUnit(&gUnits[2][0], 0, 2, path); });
+  SetPath({{6, 2}, {6, 3}, {6, 4}});
+  const auto records = CaptureRecords([&] { RecordMoveUnit(&gUnits[2][0], 0); });
   ASSERT_TRUE(eventfix::Apply(Wire(records.at(0))));
   EXPECT_EQ(+gUnits[2][0].x, 6);
   EXPECT_EQ(+gUnits[2][0].y, 2);
