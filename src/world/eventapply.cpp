@@ -197,8 +197,9 @@ void ApplyUpdateCombatReport() {
   const CombatResultRec result = Take<CombatResultRec>();
   const u32 equipIndex = Take<u32>();
   (side == kSideAttacker ? gAttackerCombatResult : gDefenderCombatResult) = result;
-  // The panel shows the equipment the unit ended with, after a dismount for one.
-  gCombatSides[side].equip = equipIndex == kNoEquipIndex ? nullptr : GetEquip(equipIndex);
+  // The panel shows the equipment the unit ended with, after a dismount for one. Any other
+  // value (none, or the address an older file holds) leaves the side's set-up equipment.
+  if (equipIndex < gEquipCount) gCombatSides[side].equip = &gEquipment[equipIndex];
   if (gOverlayPanelShown == 0) return;
   RedrawUnderPanel();
   if (result.kills != 0 || result.permanentKills != 0 || result.suppression != 0 || result.criticalHit != 0)
