@@ -53,12 +53,12 @@ TEST_F(CapMove, TheGroupMovesAtTheSpeedOfItsSlowestMember) {
   EXPECT_EQ(GetReachAt(5, 9, &layer), kUnreachable) << "the last row is outside the interior";
   EXPECT_EQ(ship.movesLeft, 6) << "the range computation gives the points back";
   MoveUnitWithCap(nullptr, &ship, 5, 2, kMoveAlongPath, 0);
-  EXPECT_EQ(ship.x, 5);
-  EXPECT_EQ(ship.y, 2);
+  EXPECT_EQ(+ship.x, 5);
+  EXPECT_EQ(+ship.y, 2);
   EXPECT_EQ(ship.movesLeft, 6 - 3 - 1);
   EXPECT_EQ(fighter.movesLeft, 0);
-  EXPECT_EQ(fighter.x, 5) << "the fighter over the ship's hex stays over it";
-  EXPECT_EQ(fighter.y, 2);
+  EXPECT_EQ(+fighter.x, 5) << "the fighter over the ship's hex stays over it";
+  EXPECT_EQ(+fighter.y, 2);
   EXPECT_EQ(ship.moveSpent, 3);
   EXPECT_EQ(GetUnitAtHex(5, 2, kLayerGround), &ship);
   EXPECT_EQ(GetUnitAtHex(5, 5, kLayerGround), nullptr);
@@ -86,13 +86,13 @@ TEST_F(CapMove, AFighterEndingBesideAnEnemyFighterLeavesTheCapAndStays) {
   u8 layer = 0;
   ASSERT_NE(GetReachAt(5, 3, &layer), kUnreachable);
   MoveUnitWithCap(nullptr, &ship, 5, 3, kMoveAlongPath, 0);
-  ASSERT_EQ(ship.y, 3);
+  ASSERT_EQ(+ship.y, 3);
   EXPECT_EQ(GetCapOf(&fighter), nullptr);
   EXPECT_EQ(GetCapUnit(&ship, 0), nullptr);
   EXPECT_EQ(std::make_pair(u16(fighter.x), u16(fighter.y)), end);
   EXPECT_EQ(GetUnitAtHex(end.first, end.second, kLayerAir), &fighter);
   EXPECT_EQ(fighter.movesLeft, 0) << "an enemy beside it takes every point";
-  EXPECT_EQ(gUndoTable[kUndoMovedUnit].y, 3) << "a new undo snapshot of the ship";
+  EXPECT_EQ(+gUndoTable[kUndoMovedUnit].y, 3) << "a new undo snapshot of the ship";
 }
 
 TEST_F(CapMove, AShipWithoutCapMovesAsAnyUnit) {
@@ -115,14 +115,14 @@ TEST_F(CapMove, SevenFightersKeepTheirPlacesAroundTheShip) {
   UnitRec& ship = gUnits[0][0];
   ComputeMoveRangeWithCap(&ship);
   const auto records = eventfix::CaptureRecords([&] { MoveUnitWithCap(nullptr, &ship, 5, 3, kMoveAlongPath, 0); });
-  ASSERT_EQ(ship.y, 3);
+  ASSERT_EQ(+ship.y, 3);
   std::set<std::pair<u16, u16>> places;
   for (u32 s = 1; s < slot; ++s) {
     const UnitRec& f = gUnits[s][0];
     EXPECT_EQ(std::make_pair(u16(f.x), u16(f.y)), At(5, 3, f.capDirection)) << int(f.capDirection);
     EXPECT_EQ(GetCapOf(&f), &ship);
     EXPECT_EQ(GetUnitAtHex(f.x, f.y, kLayerAir), &f);
-    places.insert({f.x, f.y});
+    places.insert({u16(f.x), u16(f.y)});
   }
   EXPECT_EQ(places.size(), 7u);
   // Every fighter and then the ship are recorded.
@@ -140,12 +140,12 @@ TEST_F(CapMove, OnlyTheShipsOwnGroupGridMovesIt) {
     last(&ship, &other);
     EXPECT_FALSE(MoveUnitWithCap(nullptr, &ship, 5, 3, kMoveAlongPath, 0));
     EXPECT_EQ(gPathResult, kPathBadTarget);
-    EXPECT_EQ(ship.y, 5);
+    EXPECT_EQ(+ship.y, 5);
     EXPECT_EQ(ship.moved, 0);
   }
   ComputeMoveRangeWithCap(&ship);
   MoveUnitWithCap(nullptr, &ship, 5, 3, kMoveAlongPath, 0);
-  EXPECT_EQ(ship.y, 3);
+  EXPECT_EQ(+ship.y, 3);
 }
 
 TEST_F(CapMove, AnEnemyShipBlocksAndHoldsTheGroup) {
