@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "engine/texts.h"
 #include "engine/vfx.h"
@@ -11,7 +12,13 @@
 #include "engine/resources.h"
 #include "engine/equip.h"
 #include "engine/dice.h"
+#include "screens/mapview_state.h"
+#include "world/capmove.h"
+#include "world/hexgrid.h"
 #include "world/mapfile.h"
+#include "world/movement.h"
+#include "world/turn.h"
+#include "world/unitrules.h"
 #include "world/scenfile.h"
 #include "world/turn_state.h"
 #include "world_dialog_fixture.h"
@@ -152,6 +159,64 @@ TEST_F(WorldDemoData, StockScenariosLoadWithTheirForcesAndTexts) {
     }
     EXPECT_EQ(+gPlayers[1].computer, 1u);
   }
+}
+
+TEST_F(WorldDemoData, CarrierScenariosOpenWithShipsUnderCapFreeToSail) {
+  gUnitIconCount = 40;
+  ASSERT_EQ(LoadEquipmentFile("C:\\DATA\\korequip.eqp"), 1);
+  gSaveGame = 0;
+  gPlaceNamesInFile = 0;
+  for (const char* stem : {"midway", "guadcnl"}) {
+    const std::string path = std::string("C:\\SCEN\\") + stem + ".scn";
+    ASSERT_EQ(LoadScenarioFile(path.c_str()), 1) << stem;
+    gShownMap = gMap;
+    for (auto& row : gUnits) {
+      for (UnitRec& u : row) {
+        if (u.strength > 0) ResetUnitMovePoints(&u);
+      }
+    }
+    EXPECT_EQ(gScenario.minVictoryHexes[0], 1) << stem;
+    EXPECT_EQ(gScenario.minVictoryHexes[1], 1) << stem;
+    bool carrierGroup = false, cruiserGroup = false;
+    for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
+      UnitRec& ship = gUnits[slot][0];
+      if (!HasCapGroupYN(&ship)) continue;
+      std::set<u8> dirs;
+      for (u32 i = 0; i < kCapCount; ++i) {
+        const UnitRec* f = GetCapUnit(&ship, i);
+        if (f == nullptr) continue;
+        EXPECT_EQ(GetCapOf(f), &ship) << stem;
+        u16 x = ship.x, y = ship.y;
+        StepHex(f->capDirection, &x, &y);
+        EXPECT_EQ(x, +f->x) << stem;
+        EXPECT_EQ(y, +f->y) << stem;
+        dirs.insert(f->capDirection);
+      }
+      ComputeMoveRangeWithCap(&ship);
+      u32 far = 0;
+      for (u16 x = 0; x < gMap.width; ++x) {
+        for (u16 y = 0; y < gMap.height; ++y) {
+          u8 layer = 0;
+          if (GetReachAt(x, y, &layer) != kUnreachable && GetHexDistance(ship.x, ship.y, x, y) >= 2) ++far;
+        }
+      }
+      EXPECT_GT(far, 0u) << stem << ": the group can sail two hexes or more";
+      const u8 c = gEquipment[ship.equip].unitClass;
+      if (c == kClassCarrier && dirs == std::set<u8>{1, 4}) carrierGroup = true;
+      if (c == kClassHeavyShip && dirs == std::set<u8>{kCapSameHex}) cruiserGroup = true;
+    }
+    EXPECT_TRUE(carrierGroup) << stem;
+    EXPECT_TRUE(cruiserGroup) << stem;
+  }
+  // Midway opens inside a rain spell and keeps its night turn.
+  ASSERT_EQ(LoadScenarioFile("C:\\SCEN\\midway.scn"), 1);
+  EXPECT_EQ(gScenario.startWeather, kWeatherRain);
+  InitScenarioWeather();
+  EXPECT_EQ(gWeather, kWeatherOvercast);
+  EXPECT_EQ(gPrecipKind, kWeatherRain);
+  bool night = false;
+  for (u32 t = 0; t < gScenario.turns; ++t) night = night || gScenario.night[t] != 0;
+  EXPECT_TRUE(night);
 }
 
 }  // namespace

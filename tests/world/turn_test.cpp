@@ -519,7 +519,7 @@ TEST_F(CampaignEnd, TheResultChoosesTheNextScenarios) {
   gCampaignScenarios[7].result = 1;  // played already
   gPrestige[0] = 10;
   ASSERT_TRUE(EvaluateScenarioEnd());
-  EXPECT_EQ(gCampaignScenarios[3].result, 2u);
+  EXPECT_EQ(+gCampaignScenarios[3].result, 2u);
   EXPECT_EQ(gPrestige[0], 110);
   ASSERT_EQ(gCampaignNextCount, 2);
   EXPECT_EQ(gCampaignNextList[0], 5);
@@ -534,7 +534,7 @@ TEST_F(CampaignEnd, TheResultChoosesTheNextScenarios) {
   gCampaignScenarios[3].outcome[0].next[0] = -4;
   gWinner = kWinnerRunning;
   ASSERT_TRUE(EvaluateScenarioEnd());
-  EXPECT_EQ(gCampaignScenarios[3].result, 0u);
+  EXPECT_EQ(+gCampaignScenarios[3].result, 0u);
   ASSERT_EQ(gCampaignNextCount, 1);
   EXPECT_EQ(gCampaignNextList[0], -4);
   EXPECT_EQ(menus_, 0u);

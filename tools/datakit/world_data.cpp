@@ -13,9 +13,11 @@
 #include "palette.h"
 #include "shapefile.h"
 #include "engine/equip.h"
+#include "world/combat.h"
 #include "world/equipavail.h"
 #include "world/map.h"
 #include "world/scenario_state.h"
+#include "world/turn_state.h"
 #include "world/units.h"
 
 namespace datakit {
@@ -259,8 +261,9 @@ DemoTileSets TileSetsOf(const Kit& kit) {
 
 // One unit of a demo scenario. Ships stand on water, the rest on land (aircraft in the air
 // layer of an airfield or any land hex); a plane with aboard set rides the carrier listed just
-// before it; an embarked unit stands at sea on the side's sea transport.
-enum class Kind { Land, Plane, Ship, Carrier, Aboard, Embarked, Sub };
+// before it; an embarked unit stands at sea on the side's sea transport; a fighter on cap flies
+// over a ship of its side listed before it, the one it stands in its cap direction from.
+enum class Kind { Land, Plane, Ship, Carrier, Aboard, Embarked, Sub, Cap };
 
 struct DemoUnit {
   u8 unitClass;
@@ -270,6 +273,7 @@ struct DemoUnit {
   Kind kind;
   bool auxiliary;
   bool truck = false;  // carries the side's organic transport
+  u8 capDir = kCapSameHex;  // a fighter on cap: its direction from the ship
 };
 
 struct DemoScenario {
@@ -285,6 +289,8 @@ struct DemoScenario {
   const DemoUnit* units;
   u32 unitCount;
   u8 firstPlayer = 0;  // the side that moves first; the human's unless hot seat or network
+  u8 startWeather = 0;     // a rain or snow spell the scenario opens with
+  u8 minVictoryHexes = 0;  // a side holding fewer is eliminated
 };
 
 constexpr DemoUnit kMidwayUnits[] = {
@@ -302,6 +308,10 @@ constexpr DemoUnit kMidwayUnits[] = {
     // Esk's woods hold an enemy landing next to the town and in the guns' reach; Torv is
     // fortified; a bomber flies over Esk's fighters and flak.
     {0, 1, 3, 1, Kind::Land, false},      {7, 1, 9, 3, Kind::Land, false},     {17, 1, 4, 4, Kind::Plane, false},
+    // Esk's carrier sails under two fighters, north-east and south of it, and a cruiser to the
+    // south-west under one over its own hex; both are free to sail west and south.
+    {15, 0, 5, 5, Kind::Cap, false, false, 1}, {15, 0, 4, 7, Kind::Cap, false, false, 4},
+    {10, 0, 2, 8, Kind::Ship, false},     {15, 0, 2, 8, Kind::Cap, false, false, kCapSameHex},
 };
 
 constexpr DemoUnit kGuadalcanalUnits[] = {
@@ -332,6 +342,10 @@ constexpr DemoUnit kGuadalcanalUnits[] = {
     // East: the same the other way round, with a bomber beside the enemy's town.
     {0, 1, 22, 12, Kind::Land, false},     {0, 0, 21, 12, Kind::Land, false},    {6, 1, 22, 10, Kind::Land, false},
     {15, 1, 23, 9, Kind::Plane, false},    {17, 0, 21, 7, Kind::Plane, false},   {9, 1, 20, 12, Kind::Ship, false},
+    // The western carrier under two fighters, north-east and south of it; the cruiser south of
+    // it under one over its own hex.
+    {15, 0, 13, 8, Kind::Cap, false, false, 1}, {15, 0, 12, 10, Kind::Cap, false, false, 4},
+    {15, 0, 12, 14, Kind::Cap, false, false, kCapSameHex},
 };
 
 constexpr DemoUnit kHarbourUnits[] = {
@@ -363,12 +377,12 @@ const DemoScenario kDemoScenarios[] = {
      "Two island garrisons face each other across a narrow sound. Each side has a carrier group, "
      "a destroyer screen and a landing force at sea. Hold your own towns and take the enemy's "
      "before the monsoon turns end.",
-     4, 6, 42, 10, {600, 600}, 40, 120, kMidwayUnits, std::size(kMidwayUnits)},
+     4, 6, 42, 10, {600, 600}, 40, 120, kMidwayUnits, std::size(kMidwayUnits), 0, kWeatherRain, 1},
     {"guadcnl", &kStraits, "The Straits",
      "Two coasts divided by a strait dotted with small islands. Both fleets are at sea, the "
      "airfields are full and the landing craft wait offshore. Whoever controls the straits "
      "controls the war.",
-     7, 8, 42, 16, {900, 900}, 60, 160, kGuadalcanalUnits, std::size(kGuadalcanalUnits)},
+     7, 8, 42, 16, {900, 900}, 60, 160, kGuadalcanalUnits, std::size(kGuadalcanalUnits), 0, 0, 1},
 };
 
 constexpr u8 kSideNations[2] = {14, 28};
@@ -421,6 +435,26 @@ void ClearUnitLinks(UnitRec& u) {
   std::abort();
 }
 
+bool IsInCapDirectionYN(const DemoUnit& ship, const DemoUnit& fighter) {
+  const bool same = ship.x == fighter.x && ship.y == fighter.y;
+  if (fighter.capDir == kCapSameHex) return same;
+  return !same && GetHexDistance(ship.x, ship.y, fighter.x, fighter.y) == 1 &&
+         GetHexDirection(ship.x, ship.y, fighter.x, fighter.y) == fighter.capDir;
+}
+
+// The fighter joins the ship's cap.
+void PutOnCap(const DemoScenario& s, const DemoUnit& d, UnitRec* ship, UnitRec& fighter) {
+  if (ship == nullptr) BadUnit(s, d, "no ship of its side in its cap direction");
+  u32 place = 0;
+  while (place < kCapCount && ship->capSlot[place] != kNoSlot) ++place;
+  if (place == kCapCount) BadUnit(s, d, "the cap is full");
+  ship->capSlot[place] = fighter.slot;
+  ship->capOwner[place] = fighter.owner;
+  fighter.capOfSlot = ship->slot;
+  fighter.capOfOwner = ship->owner;
+  fighter.capDirection = d.capDir;
+}
+
 std::vector<u8> BuildScenarioFile(const DemoScenario& s, const BuiltMap& map, const EquipIndex& equip) {
   ScenarioRec block{};
   std::vector<UnitRec> table(kUnitSlotCount * kPlayerCount);
@@ -441,6 +475,7 @@ std::vector<u8> BuildScenarioFile(const DemoScenario& s, const BuiltMap& map, co
     block.navalCoreLimit[side] = 12;
     block.lossLimit[side] = 3000;
     block.minUnits[side] = 1;
+    block.minVictoryHexes[side] = s.minVictoryHexes;
     block.airTransportEquip[side] = equip.Find(kClassAirTransport, kSideNations[side], s.year, s.month);
     block.seaTransportEquip[side] = equip.Find(kClassSeaTransport, kSideNations[side], s.year, s.month);
     for (u32 t = 0; t < kMaxTurns; ++t) {
@@ -460,6 +495,7 @@ std::vector<u8> BuildScenarioFile(const DemoScenario& s, const BuiltMap& map, co
   block.turnsPerDay = 2;
   block.climate = 5;
   block.night[s.turns / 2] = 1;
+  block.startWeather = s.startWeather;
   block.startWeatherDays = 2;
   block.bonusMonth = 12;
   block.bonusYear = 44;
@@ -480,7 +516,7 @@ std::vector<u8> BuildScenarioFile(const DemoScenario& s, const BuiltMap& map, co
     const bool water = IsWaterTerrainYN(terrain) || (d.kind == Kind::Ship && IsPortTerrainYN(terrain));
     const bool wantsWater = d.kind == Kind::Ship || d.kind == Kind::Carrier || d.kind == Kind::Aboard ||
                             d.kind == Kind::Embarked || d.kind == Kind::Sub;
-    if (water != wantsWater) BadUnit(s, d, wantsWater ? "a ship on land" : "a land unit at sea");
+    if (d.kind != Kind::Cap && water != wantsWater) BadUnit(s, d, wantsWater ? "a ship on land" : "a land unit at sea");
     const u32 slot = d.auxiliary ? nextAux[d.side]++ : nextCore[d.side]++;
     UnitRec& u = unitAt(slot, d.side);
     u.equip = equip.Find(d.unitClass, kSideNations[d.side], s.year, s.month);
@@ -505,6 +541,19 @@ std::vector<u8> BuildScenarioFile(const DemoScenario& s, const BuiltMap& map, co
     if (d.kind == Kind::Carrier) {
       lastCarrier[d.side] = &u;
       carried[d.side] = 0;
+    }
+    if (d.kind == Kind::Cap) {
+      UnitRec* ship = nullptr;
+      for (u32 k = 0; k < i && ship == nullptr; ++k) {
+        const DemoUnit& o = s.units[k];
+        if (o.side != d.side || (o.kind != Kind::Ship && o.kind != Kind::Carrier) || !IsInCapDirectionYN(o, d)) continue;
+        for (u32 slot = 0; slot < kUnitSlotCount && ship == nullptr; ++slot) {
+          UnitRec& c = unitAt(slot, d.side);
+          const u8 cls = c.strength > 0 ? equip.Get(c.equip).unitClass : 0;
+          if (c.x == o.x && c.y == o.y && cls >= kClassFirstShip && cls <= kClassLastShip) ship = &c;
+        }
+      }
+      PutOnCap(s, d, ship, u);
     }
     if (d.kind == Kind::Aboard) {
       UnitRec* carrier = lastCarrier[d.side];
