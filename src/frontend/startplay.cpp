@@ -24,6 +24,7 @@
 #include "world/replay.h"
 #include "world/scenario_state.h"
 #include "world/scenfile.h"
+#include "world/turn.h"
 #include "world/turn_state.h"
 #include "world/turnchange.h"
 #include "world/units.h"
@@ -101,6 +102,7 @@ void SetUpLoadedScenario() {
   for (PlayerRec& player : gPlayers) player.hadTurn = 0;
   BuildVictoryHexList();
   BuildAirfieldList();
+  InitScenarioWeather();
   RebuildUnitMap();
   gCurrentPlayer = gScenario.firstPlayer;
   gGameOver = 0;
