@@ -142,6 +142,8 @@ void StrikeDamage(CombatSideRec& side, u8 kind, i32* kills, i32* permanent) {
       if (plane == nullptr) continue;
       ++*permanent;
       if (plane->strength > 1) plane->strength = static_cast<u8>(plane->strength >> 1);
+      // The planes are real units, not the side's copy: a replay or the peer must see them change.
+      RecordReplaceUnit(plane->slot, plane->owner);
     }
   }
   if (d.killsDie != 0) *kills += Roll(d.killsDie);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "combat_fixture.h"
+#include "event_fixture.h"
 
 namespace {
 
@@ -204,7 +208,14 @@ TEST_F(FireTest, CriticalHitKindsStrikeAtOnce) {
   gCombatSides[0].attack = 40;
   gCombatSides[0].shots = 1;
   QueueRolls({20, 2, 17});  // hit, 2 < 3 strikes a carrier, carrier roll 17 is kind 9
-  FireVolley(0, 1, 0);
+  const std::vector<eventfix::Bytes> records = eventfix::CaptureRecords([] { FireVolley(0, 1, 0); });
+  std::vector<u8> replacedSlots;
+  for (const eventfix::Bytes& r : records) {
+    u32 type = 0;
+    std::memcpy(&type, r.data() + 4, sizeof type);
+    if (type == kRecReplaceUnit && r[8] == 1) replacedSlots.push_back(r[9]);
+  }
+  EXPECT_EQ(replacedSlots, (std::vector<u8>{1, 2})) << "each plane aboard is recorded as it changes";
   EXPECT_EQ(gCombatSides[1].unit.damage, 9);
   EXPECT_EQ(gCombatSides[1].permanentKills, 2);
   EXPECT_EQ(p1.strength, 5) << "the real plane aboard is halved";
