@@ -53,6 +53,9 @@
 #include "world/turn_state.h"
 #include "world/units.h"
 
+ViewportRec gMapElementView;            // set when the screen is defined
+RectRec gAttackPopupRect = {0, 0, 0, 0};
+
 namespace {
 
 constexpr const char kModule[] = "gamescr";

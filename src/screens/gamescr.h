@@ -4,6 +4,10 @@
 #pragma once
 
 #include "engine/types.h"
+#include "engine/vfx.h"
+
+extern ViewportRec gMapElementView;  // the map element's own view, (0, 68)-(639, 479)
+extern RectRec gAttackPopupRect;     // where the attack-odds pop-up was drawn; all 0 never
 
 struct ElementRec;
 struct UnitRec;

@@ -11,7 +11,6 @@ UnitRec* gSelectedUnit;                 // the player's selected unit
 UnitRec* gCycleUnit;                    // next-unit cycle position
 u32 gMainGameScreenCount = 46;          // the full screen
 u32 gMainGameScreenCountNoBars = 12;    // its first twelve elements
-ViewportRec gMapElementView;            // set when the screen is defined
 u32 gSideBarsOnByPlayer[kPlayerCount];  // restored at each player's turn
 u16 gSelectedUnitHexX;                  // read by the go-to-unit screen
 u16 gSelectedUnitHexY;
@@ -21,5 +20,4 @@ i32 gHoverMouseX = 9999;
 i32 gHoverMouseY = 9999;
 UnitRec* gHoverUnit = nullptr;          // shown in the hover-unit panel
 u32 gAttackPreviewShown = 0;            // cleared when no unit is selected
-RectRec gAttackPopupRect = {0, 0, 0, 0};
 u32 gStatusTextHeld = 0;                // set by the replay button's enter

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "engine/types.h"
-#include "engine/vfx.h"
 #include "world/map_state.h"
 
 struct ElementRec;
@@ -25,7 +24,6 @@ extern UnitRec* gSelectedUnit;       // the selected unit of the player on turn,
 extern UnitRec* gCycleUnit;          // where the next-unit cycle continues; null = from the start
 extern u32 gMainGameScreenCount;        // elements entered with the side bars (46)
 extern u32 gMainGameScreenCountNoBars;  // elements entered without them (12)
-extern ViewportRec gMapElementView;     // the map element's own view, (0, 68)-(639, 479)
 extern u32 gSideBarsOnByPlayer[kPlayerCount];  // each player's side-bar choice
 extern u16 gSelectedUnitHexX;           // the hex clicked when the unit was selected
 extern u16 gSelectedUnitHexY;
@@ -35,5 +33,4 @@ extern i32 gHoverMouseX;                // the pointer at the last hover step; 9
 extern i32 gHoverMouseY;
 extern UnitRec* gHoverUnit;             // the unit under the pointer
 extern u32 gAttackPreviewShown;         // the attack-odds pop-up is on screen
-extern RectRec gAttackPopupRect;        // where it was drawn; all 0 never
 extern u32 gStatusTextHeld;             // the status line keeps a button's text
