@@ -79,7 +79,7 @@ void ResetGameScreen() {
   gFuelLowYN = 0;
 }
 
-void ResetPurchaseScreen() {
+void ClearPurchaseState() {
   gPurchaseUpgradeMode = 0;
   gPurchaseFromGame = 0;
   gPurchaseSelectedEquip = kNoPurchaseChoice;
@@ -178,7 +178,7 @@ void ResetAllGameData() {
   ResetMapDisplay();
   ResetSelectionMoveAndCombat();
   ResetGameScreen();
-  ResetPurchaseScreen();
+  ClearPurchaseState();
   ResetDeployScreen();
   ResetCarrierAndGotoScreens();
   ResetSounds();
@@ -202,7 +202,7 @@ void ResetGameState() {
   gWinner = kWinnerRunning;
   gHoverUnit = nullptr;
   ResetSelectionMoveAndCombat();
-  ResetPurchaseScreen();
+  ClearPurchaseState();
   ResetDeployScreen();
   ResetCarrierAndGotoScreens();
   ResetSounds();

@@ -18,3 +18,5 @@ u8 gBuyableTop = 0;                                   // first shown entry of gB
 u8 gPurchaseGridSelection = 0;                        // grid tile 0..5, 255 none
 UnitRec* gPurchasedUnit;  // bought, not yet placed
 u16 gPurchasedUnitPrice;  // set by the purchase with gPurchasedUnit
+u16 gUnitList[kUnitListSize];         // slots, sorted by class then slot
+u8 gOwnedListTop[kPlayerCount];       // scroll position of the owned strip

@@ -3,11 +3,14 @@
 #pragma once
 
 #include "engine/types.h"
+#include "world/map_state.h"
 
 struct UnitRec;
 
 inline constexpr i32 kNoPurchaseChoice = -1;
 inline constexpr i16 kNoPurchaseEquip = -1;
+inline constexpr u32 kUnitListSize = 200;  // a player's slots
+inline constexpr u32 kOwnedStripTiles = 4;  // owned units shown at once
 
 extern u8 gPurchaseUpgradeMode;       // the screen upgrades an owned unit instead of buying
 extern u8 gPurchaseFromGame;          // the screen was opened during play
@@ -27,3 +30,8 @@ extern u8 gBuyableTop;                // first buyable entry shown in the grid
 extern u8 gPurchaseGridSelection;     // selected tile 0..5 of the grid; 255 none
 extern UnitRec* gPurchasedUnit;       // a unit bought on the purchase screen, waiting to be placed
 extern u16 gPurchasedUnitPrice;       // the prestige it was charged, given back when it is refunded
+
+// The current player's units by the class of their current equipment, then by slot (the count
+// is gUnitListCount); shared by the purchase and go-to-unit screens.
+extern u16 gUnitList[kUnitListSize];
+extern u8 gOwnedListTop[kPlayerCount];  // per player: first gUnitList entry of the owned strip
