@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "battlekit.h"
 #include "engine/equip.h"
 #include "screens/mapview_state.h"
 #include "world/combat.h"
@@ -31,59 +32,25 @@ struct Pair {
 };
 
 void InstallEquipment() {
-  struct Type {
-    u8 unitClass, soft, hard, air, sea, sub, defGround, defAir, defTorpedo, defDepth, target, initiative, range, medium;
+  // clang-format off
+  static constexpr battlekit::CombatType kTypes[kBenchEquipCount] = {
+      // cls soft hard air sea sub  dG dA dAs dT dD tgt ini rng med fuel ammo str pres cont sp
+      { 0,  6,  2,  1,  0,  0,  5,  6,  0,  0,  0,  0,  3,  0,  0,  0,  8, 10, 12,  0,  0},  // infantry
+      { 1, 10,  8,  2,  1,  0, 10,  6,  0,  0,  0,  1,  7,  0,  0,  0,  8, 10, 12,  0,  0},  // tank
+      { 4,  9,  5,  0,  2,  0,  4,  3,  0,  0,  0,  0,  2,  2,  0,  0,  8, 10, 12,  0,  0},  // artillery
+      {15,  3,  1, 12,  0,  0,  6, 10,  0,  0,  0,  2,  9,  0,  1, 60,  8, 10, 12,  0,  0},  // fighter
+      { 9,  4,  3,  5,  8, 10,  8,  7,  0,  6,  4,  3,  5,  1,  0,  0,  8, 10, 12,  0,  0},  // destroyer
+      {14,  0,  0,  0, 14,  0,  6,  0,  0,  5,  5,  3,  6,  1,  0,  0,  8, 10, 12,  0,  0},  // submarine
   };
-  const Type types[kBenchEquipCount] = {
-      {0, 6, 2, 1, 0, 0, 5, 6, 0, 0, 0, 3, 0, 0},    {1, 10, 8, 2, 1, 0, 10, 6, 0, 0, 1, 7, 0, 0},
-      {4, 9, 5, 0, 2, 0, 4, 3, 0, 0, 0, 2, 2, 0},    {15, 3, 1, 12, 0, 0, 6, 10, 0, 0, 2, 9, 0, 1},
-      {9, 4, 3, 5, 8, 10, 8, 7, 6, 4, 3, 5, 1, 0},   {14, 0, 0, 0, 14, 0, 6, 0, 5, 5, 3, 6, 1, 0},
-  };
-  for (u32 i = 0; i < kBenchEquipCount; ++i) {
-    const Type& t = types[i];
-    EquipRec& e = gEquipment[i];
-    e = EquipRec{};
-    e.unitClass = t.unitClass;
-    e.attackSoft = t.soft;
-    e.attackHard = t.hard;
-    e.attackAir = t.air;
-    e.attackSea = t.sea;
-    e.attackSub = t.sub;
-    e.defendGround = t.defGround;
-    e.defendAir = t.defAir;
-    e.defendTorpedo = t.defTorpedo;
-    e.defendDepthCharge = t.defDepth;
-    e.targetType = t.target;
-    e.initiative = t.initiative;
-    e.range = t.range;
-    e.medium = t.medium;
-    e.maxAmmo = 8;
-    e.maxFuel = t.medium == 1 ? 60 : 0;
-    e.maxStrength = 10;
-    e.prestigeMultiple = 12;
-  }
-  gEquipCount = kBenchEquipCount;
+  // clang-format on
+  battlekit::InstallCombatTypes(kTypes, kBenchEquipCount, "Bench");
 }
 
+// Experience and entrenchment vary along the line, so the preview takes its every branch.
 UnitRec& Place(u32 slot, u32 player, u16 equip, u16 x, u16 y) {
-  UnitRec& u = gUnits[slot][player];
-  u = UnitRec{};
-  u.equip = equip;
-  u.mountEquip = kNoEquip;
-  u.embarkEquip = kNoEquip;
-  u.strength = 10;
-  u.ammo = 8;
-  u.fuel = gEquipment[equip].maxFuel;
+  UnitRec& u = battlekit::Place(slot, player, equip, x, y);
   u.experienceLevel = static_cast<u8>(slot % 3);
   u.entrench = static_cast<u8>(slot % 4);
-  u.x = x;
-  u.y = y;
-  u.slot = static_cast<u8>(slot);
-  u.owner = static_cast<u8>(player);
-  std::memset(u.carriedSlot, kNoSlot, sizeof u.carriedSlot);
-  std::memset(u.capSlot, kNoSlot, sizeof u.capSlot);
-  u.containerSlot = kNoSlot;
-  u.capOfSlot = kNoSlot;
   return u;
 }
 
@@ -109,12 +76,7 @@ struct Battlefield {
     gMap.width = gMap.height = kMaxMapSize;
     gMap.hexes = hexes.data();
     gShownMap = gMap;  // the neighbour steps walk the shown map
-    for (PlayerRec& p : gPlayers) p = PlayerRec{};
-    for (u32 p = 0; p < 2; ++p) {
-      gPlayers[p].state = kPlayerActive;
-      gPlayers[p].coreSlots = 80;
-      gPlayers[p].auxSlots = 120;
-    }
+    battlekit::ActivateSides(2, 80, 120);
     gSunOutYN = 1;
     gWeather = 0;
     gSupplyRuleOn = 1;

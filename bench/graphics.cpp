@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/draw.h"
+#include "headless_display.h"
 #include "engine/graph.h"
 #include "engine/heap.h"
 #include "engine/pump.h"
@@ -109,16 +110,7 @@ void SetUpDisplay() {
   static bool done = false;
   if (done) return;
   done = true;
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  InitHeap(kHeapSize);
-  CreateDrawMutexes();
-  SetTimerClock(BenchClock);
-  OpenDisplay();
-  for (auto s : {DisplaySurface::Offscreen, DisplaySurface::Primary, DisplaySurface::Mouse}) CreateDisplaySurface(s);
-  SetupVfx();
-  gAppActive = 1;
-  gProgramRunning = 1;
-  gGraphicsReady = 1;
+  if (!headless::OpenDisplayOnHeap(kHeapSize, BenchClock)) std::abort();
   PaletteEntryRec palette[256];
   for (int i = 0; i < 256; ++i) palette[i] = {static_cast<u8>(i), static_cast<u8>(255 - i), static_cast<u8>(i * 3), 0};
   SetDisplayPalette(palette);

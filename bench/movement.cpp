@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "battlekit.h"
 #include "engine/equip.h"
 #include "screens/mapview_state.h"
 #include "world/hexgrid.h"
@@ -47,22 +48,10 @@ void InstallEquipment() {
   gEquipCount = kBenchEquipCount;
 }
 
+// Foot soldiers may mount their trucks, so their range takes two floods.
 UnitRec& Place(u32 slot, u32 player, u16 equip, u16 x, u16 y) {
-  UnitRec& u = gUnits[slot][player];
-  u = UnitRec{};
-  u.equip = equip;
-  u.mountEquip = equip == kFoot ? static_cast<u16>(kTruck) : kNoEquip;
-  u.embarkEquip = kNoEquip;
-  u.strength = 10;
-  u.fuel = gEquipment[equip].maxFuel;
-  u.x = x;
-  u.y = y;
-  u.slot = static_cast<u8>(slot);
-  u.owner = static_cast<u8>(player);
-  std::memset(u.carriedSlot, kNoSlot, sizeof u.carriedSlot);
-  std::memset(u.capSlot, kNoSlot, sizeof u.capSlot);
-  u.containerSlot = kNoSlot;
-  u.capOfSlot = kNoSlot;
+  UnitRec& u = battlekit::Place(slot, player, equip, x, y);
+  if (equip == kFoot) u.mountEquip = kTruck;
   return u;
 }
 
@@ -88,12 +77,7 @@ struct Field {
     gMap.width = gMap.height = kMaxMapSize;
     gMap.hexes = hexes.data();
     gShownMap = gMap;
-    for (PlayerRec& p : gPlayers) p = PlayerRec{};
-    for (u32 p = 0; p < 2; ++p) {
-      gPlayers[p].state = kPlayerActive;
-      gPlayers[p].coreSlots = 80;
-      gPlayers[p].auxSlots = 120;
-    }
+    battlekit::ActivateSides(2, 80, 120);
     gSunOutYN = 1;
     gGroundCondition = kGroundDry;
     gSupplyRuleOn = 1;

@@ -11,7 +11,9 @@
 #include <cstring>
 #include <vector>
 
+#include "battlekit.h"
 #include "engine/draw.h"
+#include "headless_display.h"
 #include "engine/equip.h"
 #include "engine/graph.h"
 #include "engine/heap.h"
@@ -41,7 +43,7 @@ constexpr u32 kUnitsPerSide = 200;
 constexpr std::size_t kFrameBytes = 640 * 480;
 constexpr u32 kBenchHeap = 5500000;
 
-std::vector<HexRec> gBenchHexes(static_cast<std::size_t>(kMapSide) * kMapSide);
+std::vector<HexRec> gBenchHexes;
 
 template <typename F>
 double BestNs(F fn) {
@@ -68,16 +70,7 @@ void SetUpOnce() {
   static bool done = false;
   if (done) return;
   done = true;
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  InitHeap(kBenchHeap);
-  CreateDrawMutexes();
-  SetTimerClock(BenchClock);
-  OpenDisplay();
-  for (auto s : {DisplaySurface::Offscreen, DisplaySurface::Primary, DisplaySurface::Mouse}) CreateDisplaySurface(s);
-  SetupVfx();
-  gAppActive = 1;
-  gProgramRunning = 1;
-  gGraphicsReady = 1;
+  if (!headless::OpenDisplayOnHeap(kBenchHeap, BenchClock)) std::abort();
   static std::vector<u8> font = datakit::WriteFontFile(datakit::DemoFont());
   SetCurrentFont(font.data());
   static char name[] = "Rifles";
@@ -90,43 +83,13 @@ void SetUpOnce() {
 
 // Two sides of 200 units each spread over the map, a victory hex every few rows.
 void BuildBattle() {
-  for (std::size_t i = 0; i < gBenchHexes.size(); ++i) {
-    HexRec& hex = gBenchHexes[i];
-    hex = HexRec{};
-    hex.terrain = 2;
-    hex.owner = kNeutralOwner;
-    hex.nation = kNoNation;
-    if (i % 97 == 0) hex.victoryValue = 1;
-  }
-  gMap = MapRec{};
-  gMap.width = gMap.height = kMapSide;
-  gMap.hexes = gBenchHexes.data();
-  gShownMap = gMap;
-  std::memset(gUnits, 0, sizeof gUnits);
-  for (PlayerRec& p : gPlayers) p = PlayerRec{};
-  for (u32 p = 0; p < kPlayerCount; ++p) {
-    for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
-      UnitRec& u = gUnits[slot][p];
-      std::memset(u.carriedSlot, kNoSlot, sizeof u.carriedSlot);
-      std::memset(u.capSlot, kNoSlot, sizeof u.capSlot);
-      u.containerSlot = kNoSlot;
-      u.capOfSlot = kNoSlot;
-      u.slot = static_cast<u8>(slot);
-      u.owner = static_cast<u8>(p);
-    }
-  }
+  battlekit::BuildOpenMap(gBenchHexes, kMapSide, kMapSide, 2);
+  for (std::size_t i = 0; i < gBenchHexes.size(); i += 97) gBenchHexes[i].victoryValue = 1;
+  battlekit::ClearUnits();
+  battlekit::ActivateSides(2, kCoreSlotCount, static_cast<u8>(kUnitsPerSide - kCoreSlotCount));
   for (u32 side = 0; side < 2; ++side) {
-    gPlayers[side].state = kPlayerActive;
-    gPlayers[side].coreSlots = kCoreSlotCount;
-    gPlayers[side].auxSlots = static_cast<u8>(kUnitsPerSide - kCoreSlotCount);
     for (u32 slot = 0; slot < kUnitsPerSide; ++slot) {
-      UnitRec& u = gUnits[slot][side];
-      u.equip = 0;
-      u.mountEquip = kNoEquip;
-      u.embarkEquip = kNoEquip;
-      u.strength = 10;
-      u.x = static_cast<u16>((slot % 36) * 2 + side);
-      u.y = static_cast<u16>(slot / 36 * 6 + side * 3);
+      battlekit::Place(slot, side, 0, static_cast<u16>((slot % 36) * 2 + side), static_cast<u16>(slot / 36 * 6 + side * 3));
     }
   }
   gScenario = ScenarioRec{};

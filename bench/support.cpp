@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "battlekit.h"
 #include "engine/equip.h"
 #include "engine/graph.h"
 #include "engine/resources.h"
@@ -30,79 +31,38 @@ using Clock = std::chrono::steady_clock;
 enum BenchEquip : u16 { kInfantry, kArtillery, kFlak, kFighter, kBomber, kBenchEquipCount };
 
 void InstallEquipment() {
-  struct Type {
-    u8 unitClass, soft, hard, air, defGround, defAir, target, initiative, range, medium;
+  // clang-format off
+  static constexpr battlekit::CombatType kTypes[kBenchEquipCount] = {
+      // cls soft hard air sea sub  dG dA dAs dT dD tgt ini rng med fuel ammo str pres cont sp
+      { 0,  6,  2,  1,  0,  0,  5,  6,  0,  0,  0,  0,  3,  0,  0,  0,  8, 10, 12,  0,  0},  // infantry
+      { 4,  9,  5,  0,  0,  0,  4,  3,  0,  0,  0,  0,  2,  2,  0,  0,  8, 10, 12,  0,  0},  // artillery
+      { 6,  2,  1,  3,  0,  0,  3,  6,  0,  0,  0,  0,  4,  1,  0,  0,  8, 10, 12,  0,  0},  // flak
+      {15,  3,  1,  2,  0,  0,  6, 10,  0,  0,  0,  2,  9,  0,  1, 60,  8, 10, 12,  0,  0},  // fighter, light fire: the bomber attacks after it
+      {16,  9,  7,  4,  0,  0,  4, 12,  0,  0,  0,  2,  6,  0,  1, 60,  8, 10, 12,  0,  0},  // bomber
   };
-  const Type types[kBenchEquipCount] = {
-      {0, 6, 2, 1, 5, 6, 0, 3, 0, 0},  {4, 9, 5, 0, 4, 3, 0, 2, 2, 0}, {6, 2, 1, 3, 3, 6, 0, 4, 1, 0},
-      // The guard's fire is light, so the bomber still attacks after it.
-      {15, 3, 1, 2, 6, 10, 2, 9, 0, 1}, {16, 9, 7, 4, 4, 12, 2, 6, 0, 1},
-  };
-  for (u32 i = 0; i < kBenchEquipCount; ++i) {
-    const Type& t = types[i];
-    EquipRec& e = gEquipment[i];
-    e = EquipRec{};
-    e.unitClass = t.unitClass;
-    e.attackSoft = t.soft;
-    e.attackHard = t.hard;
-    e.attackAir = t.air;
-    e.defendGround = t.defGround;
-    e.defendAir = t.defAir;
-    e.targetType = t.target;
-    e.initiative = t.initiative;
-    e.range = t.range;
-    e.medium = t.medium;
-    e.maxAmmo = 8;
-    e.maxFuel = t.medium == 1 ? 60 : 0;
-    e.maxStrength = 10;
-    e.prestigeMultiple = 12;
-  }
-  gEquipCount = kBenchEquipCount;
+  // clang-format on
+  battlekit::InstallCombatTypes(kTypes, kBenchEquipCount, "Bench");
 }
 
 UnitRec& Place(u32 slot, u32 player, u16 equip, u16 x, u16 y) {
-  UnitRec& u = gUnits[slot][player];
-  u = UnitRec{};
-  u.equip = equip;
-  u.mountEquip = kNoEquip;
-  u.embarkEquip = kNoEquip;
-  u.strength = 10;
-  u.ammo = 8;
-  u.fuel = gEquipment[equip].maxFuel;
-  u.x = x;
-  u.y = y;
-  u.slot = static_cast<u8>(slot);
-  u.owner = static_cast<u8>(player);
+  UnitRec& u = battlekit::Place(slot, player, equip, x, y);
   u.spotted = 1;
-  std::memset(u.carriedSlot, kNoSlot, sizeof u.carriedSlot);
-  std::memset(u.capSlot, kNoSlot, sizeof u.capSlot);
-  u.containerSlot = kNoSlot;
-  u.capOfSlot = kNoSlot;
   return u;
 }
 
 // A 20 x 20 map of open ground; a bomber over an infantry unit with or without its guard.
 struct Field {
-  std::vector<HexRec> hexes = std::vector<HexRec>(20 * 20);
+  std::vector<HexRec> hexes;
   UnitRec* bomber = nullptr;
   UnitRec* target = nullptr;
 
   explicit Field(bool guarded) {
     InstallEquipment();
-    for (HexRec& hex : hexes) {
-      hex.terrain = 2;
-      hex.owner = 1;
-    }
-    gMap = MapRec{};
-    gMap.width = gMap.height = 20;
-    gMap.hexes = hexes.data();
+    battlekit::BuildOpenMap(hexes, 20, 20, 2);
+    for (HexRec& hex : hexes) hex.owner = 1;
     gShownMap = gMap;
-    std::memset(gUnits, 0, sizeof gUnits);
-    for (PlayerRec& p : gPlayers) p = PlayerRec{};
-    for (u32 p = 0; p < 2; ++p) {
-      gPlayers[p].state = kPlayerActive;
-      gPlayers[p].coreSlots = 20;
-    }
+    battlekit::ClearUnits();
+    battlekit::ActivateSides(2, 20);
     gSunOutYN = 1;
     gWeather = 0;
     gSupplyRuleOn = 1;

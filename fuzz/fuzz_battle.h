@@ -10,7 +10,9 @@
 #include <cstring>
 #include <vector>
 
+#include "battlekit.h"
 #include "engine/draw.h"
+#include "headless_display.h"
 #include "engine/dlgout.h"
 #include "engine/graph.h"
 #include "engine/heap.h"
@@ -43,7 +45,7 @@ inline constexpr u32 kHeapBytes = 4000000;
 inline u32 gFuzzClock = 1000;
 inline u32 FuzzClock() { return gFuzzClock += 50; }  // every read moves on, so no wait lasts
 
-inline std::vector<HexRec> gHexes(kMapSize * kMapSize);
+inline std::vector<HexRec> gHexes;
 inline std::vector<u8> gFont;
 inline std::vector<u8> gDlgOutArt;
 
@@ -71,19 +73,9 @@ inline void OpenDisplayOnce() {
   static bool open = false;
   if (open) return;
   open = true;
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  if (!InitHeap(kHeapBytes)) std::abort();
-  CreateDrawMutexes();
-  SetTimerClock(FuzzClock);
-  if (!OpenDisplay()) std::abort();
-  for (auto s : {DisplaySurface::Offscreen, DisplaySurface::Primary, DisplaySurface::Mouse}) {
-    if (!CreateDisplaySurface(s)) std::abort();
-  }
-  SetupVfx();
+  if (!headless::OpenDisplayOnHeap(kHeapBytes, FuzzClock)) std::abort();
   gAppActive = 0;  // nothing reaches the screen: the boxes are drawn but not shown
-  gProgramRunning = 1;
-  gGraphicsReady = 1;
   const datakit::Kit kit = datakit::BuildKit();
   gFont = kit.Find("tfont1.dat")->bytes;
   gDlgOutArt = kit.Find("dlgout.shp")->bytes;
@@ -99,64 +91,29 @@ inline void OpenDisplayOnce() {
   InstallEquipment();
 }
 
-inline UnitRec& Put(u32 slot, u32 player, u16 equip, u16 x, u16 y) {
-  UnitRec& u = gUnits[slot][player];
-  u.equip = equip;
-  u.mountEquip = kNoEquip;
-  u.embarkEquip = kNoEquip;
-  u.strength = 10;
-  u.x = x;
-  u.y = y;
-  return u;
-}
-
 inline void BuildBattle(u8 pick) {
-  for (HexRec& hex : gHexes) {
-    hex = HexRec{};
-    hex.terrain = 28;
-    hex.owner = kNeutralOwner;
-    hex.nation = kNoNation;
-  }
+  battlekit::BuildOpenMap(gHexes, kMapSize, kMapSize, 28);
   gHexes[5 * kMapSize + 5].victoryValue = 1;
-  gMap = MapRec{};
-  gMap.width = gMap.height = kMapSize;
-  gMap.hexes = gHexes.data();
-  gShownMap = gMap;
-  std::memset(gUnits, 0, sizeof gUnits);
-  for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
-    for (u32 p = 0; p < kPlayerCount; ++p) {
-      UnitRec& u = gUnits[slot][p];
-      std::memset(u.carriedSlot, kNoSlot, sizeof u.carriedSlot);
-      std::memset(u.capSlot, kNoSlot, sizeof u.capSlot);
-      u.containerSlot = kNoSlot;
-      u.capOfSlot = kNoSlot;
-      u.slot = static_cast<u8>(slot);
-      u.owner = static_cast<u8>(p);
-    }
-  }
-  for (PlayerRec& p : gPlayers) p = PlayerRec{};
-  for (u32 p = 0; p < 2; ++p) {
-    gPlayers[p].state = kPlayerActive;
-    gPlayers[p].coreSlots = 8;
-  }
+  battlekit::ClearUnits();
+  battlekit::ActivateSides(2, 8);
   gPlayers[2].state = kPlayerDormant;
   gPlayers[2].coreSlots = 2;
   gScenario = ScenarioRec{};
   gScenario.turns = 10;
-  Put(0, 0, 2, 4, 4);
-  Put(1, 0, 1, 4, 4);
+  battlekit::Place(0, 0, 2, 4, 4);
+  battlekit::Place(1, 0, 1, 4, 4);
   gUnits[0][0].carriedSlot[0] = 1;
   gUnits[0][0].carriedOwner[0] = 0;
   gUnits[1][0].containerSlot = 0;
   gUnits[1][0].containerOwner = 0;
-  Put(2, 0, 3, 7, 6);
-  Put(3, 0, 1, 7, 6);
-  Put(4, 0, 1, 8, 5);
+  battlekit::Place(2, 0, 3, 7, 6);
+  battlekit::Place(3, 0, 1, 7, 6);
+  battlekit::Place(4, 0, 1, 8, 5);
   AddToCap(&gUnits[2][0], &gUnits[3][0], kCapSameHex);
   AddToCap(&gUnits[2][0], &gUnits[4][0], 1);
-  Put(0, 1, 0, 2, 2);
-  Put(1, 1, 1, 9, 9);
-  Put(0, 2, 3, 10, 2);
+  battlekit::Place(0, 1, 0, 2, 2);
+  battlekit::Place(1, 1, 1, 9, 9);
+  battlekit::Place(0, 2, 3, 10, 2);
   gViewingPlayer = pick % kPlayerCount;
   gFogOfWarOn = (pick >> 3) & 1;
   gNetworkGame = 0;

@@ -11,7 +11,9 @@
 #include <cstring>
 #include <vector>
 
+#include "battlekit.h"
 #include "engine/draw.h"
+#include "headless_display.h"
 #include "engine/equip.h"
 #include "engine/graph.h"
 #include "engine/heap.h"
@@ -69,12 +71,7 @@ std::vector<u8> BuildSeed() {
   block.turns = 5;
   Append(out, block);
   std::vector<UnitRec> units(kUnitSlotCount * kPlayerCount);
-  for (UnitRec& u : units) {
-    std::memset(u.carriedSlot, kNoSlot, sizeof u.carriedSlot);
-    std::memset(u.capSlot, kNoSlot, sizeof u.capSlot);
-    u.containerSlot = kNoSlot;
-    u.capOfSlot = kNoSlot;
-  }
+  for (UnitRec& u : units) battlekit::ClearLinks(u);
   for (u32 p = 0; p < 2; ++p) {
     UnitRec& u = units[p];
     u.strength = 5;
@@ -139,16 +136,9 @@ void SetUpDrawingOnce() {
   static bool done = false;
   if (done) return;
   done = true;
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  if (!InitHeap(kHeapBytes)) std::abort();
-  CreateDrawMutexes();
-  SetTimerClock([] { return u32{1000}; });
-  if (!OpenDisplay()) std::abort();
-  for (auto surface : {DisplaySurface::Offscreen, DisplaySurface::Primary, DisplaySurface::Mouse}) {
-    if (!CreateDisplaySurface(surface)) std::abort();
-  }
-  SetupVfx();
-  gProgramRunning = 1;
+  if (!headless::OpenDisplayOnHeap(kHeapBytes, [] { return u32{1000}; })) std::abort();
+  gAppActive = 0;
+  gGraphicsReady = 0;
   static ArtRec art;
   static const datakit::Kit kit = datakit::BuildKit();
   gFlagShapes = art.Keep(kit, "flagssm.shp");

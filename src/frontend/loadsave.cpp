@@ -76,7 +76,7 @@ constexpr i32 kShadowColour = 0, kTextColour = 3, kSelectedColour = 40, kHotSeat
 
 // Temp texts.
 constexpr u32 kBackText = 21, kUnavailableTitle = 59, kWriteFailedText = 68, kScrollDownText = 123;
-constexpr u32 kScrollUpText = 124, kNoDiskSpaceText = 208, kCannotReadText = 230, kSavedText = 231;
+constexpr u32 kScrollUpText = 124, kCannotReadText = 230, kSavedText = 231;
 constexpr u32 kLoadText = 232, kSaveText = 233, kListText = 234, kNameFieldText = 235, kPageUpText = 236;
 constexpr u32 kPageDownText = 237, kReplaceText = 238, kOnePlayerText = 298, kTwoPlayersText = 299;
 

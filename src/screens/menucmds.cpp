@@ -51,8 +51,6 @@ u32 gStrategicReturnSideBars = 0;
 
 namespace {
 
-constexpr const char kModule[] = "menucmds";
-
 constexpr u32 kDisbandText = 0, kUnavailableTitle = 59, kQuickLoadQuestion = 101, kEndTurnQuestion = 107;
 constexpr u32 kGiveUpTransportQuestion = 108, kRenameTitle = 109, kNoDiskSpaceText = 208;
 constexpr u32 kCannotReadText = 230, kQuitQuestion = 247, kQuickSavedText = 248, kDisbandCarrierText = 288;

@@ -21,6 +21,8 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/window.h"
+#include "platform/timers.h"
+#include "sdl_events.h"
 
 namespace programfix {
 
@@ -56,6 +58,7 @@ class ProgramTest : public ::testing::Test {
   void TearDown() override {
     ShutDownGame();
     gDebugMode = 0;
+    SetTimerClock(nullptr);
     ResetWindowForTest();
     ResetDisplayForTest();
     std::filesystem::remove_all(folder_);
@@ -73,31 +76,13 @@ class ProgramTest : public ::testing::Test {
   }
   static u8 FramePixel(i32 x, i32 y) { return gScreenBitmap.pixels[y * (gScreenBitmap.maxX + 1) + x]; }
 
-  static SDL_Event Motion(i32 x, i32 y) {
-    SDL_Event ev{};
-    ev.type = SDL_MOUSEMOTION;
-    ev.motion.x = x;
-    ev.motion.y = y;
-    return ev;
+  // Scripted input through the window system.
+  static SDL_Event Motion(i32 x, i32 y) { return sdlev::Motion(x, y); }
+  static SDL_Event Button(bool down, i32 x, i32 y, u8 button = SDL_BUTTON_LEFT) {
+    return sdlev::Button(down, x, y, button);
   }
-  static SDL_Event Button(bool down, i32 x, i32 y) {
-    SDL_Event ev{};
-    ev.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    ev.button.button = SDL_BUTTON_LEFT;
-    ev.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    ev.button.x = x;
-    ev.button.y = y;
-    return ev;
-  }
-  static SDL_Event Key(SDL_Keycode sym, SDL_Scancode scancode, u16 mod) {
-    SDL_Event ev{};
-    ev.type = SDL_KEYDOWN;
-    ev.key.state = SDL_PRESSED;
-    ev.key.keysym.sym = sym;
-    ev.key.keysym.scancode = scancode;
-    ev.key.keysym.mod = mod;
-    return ev;
-  }
+  static SDL_Event Key(SDL_Keycode sym, SDL_Scancode scancode, u16 mod = 0) { return sdlev::Key(sym, scancode, mod); }
+  static SDL_Event Typed(char c) { return sdlev::Typed(c); }
 
   // Feeds the events and runs the loop until it has nothing left to do; false once the loop has
   // ended, with the quit message's code in exitCode_.

@@ -11,6 +11,7 @@
 #include "engine/screens.h"
 #include "engine/wndproc.h"
 #include "platform/timers.h"
+#include "sdl_events.h"
 
 static bool operator==(const MSG& a, const MSG& b) {
   return a.message == b.message && a.wParam == b.wParam && a.lParam == b.lParam;
@@ -72,40 +73,10 @@ std::string Describe(const std::vector<MSG>& messages) {
 
 // --- SDL events as the test feeds them ---
 
-SDL_Event KeyDown(SDL_Keycode sym, SDL_Scancode scancode, u16 mod = KMOD_NONE) {
-  SDL_Event ev{};
-  ev.type = SDL_KEYDOWN;
-  ev.key.state = SDL_PRESSED;
-  ev.key.keysym.sym = sym;
-  ev.key.keysym.scancode = scancode;
-  ev.key.keysym.mod = mod;
-  return ev;
-}
-
-SDL_Event Text(const char* utf8) {
-  SDL_Event ev{};
-  ev.type = SDL_TEXTINPUT;
-  std::snprintf(ev.text.text, sizeof ev.text.text, "%s", utf8);
-  return ev;
-}
-
-SDL_Event Motion(i32 x, i32 y) {
-  SDL_Event ev{};
-  ev.type = SDL_MOUSEMOTION;
-  ev.motion.x = x;
-  ev.motion.y = y;
-  return ev;
-}
-
-SDL_Event Button(bool down, u8 button, i32 x, i32 y) {
-  SDL_Event ev{};
-  ev.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  ev.button.button = button;
-  ev.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  ev.button.x = x;
-  ev.button.y = y;
-  return ev;
-}
+using sdlev::Motion;
+using sdlev::Text;
+SDL_Event KeyDown(SDL_Keycode sym, SDL_Scancode scancode, u16 mod = KMOD_NONE) { return sdlev::Key(sym, scancode, mod); }
+SDL_Event Button(bool down, u8 button, i32 x, i32 y) { return sdlev::Button(down, x, y, button); }
 
 SDL_Event WindowEvent(u8 event) {
   SDL_Event ev{};

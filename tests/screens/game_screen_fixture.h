@@ -22,6 +22,7 @@
 #include "engine/wndproc.h"
 #include "game/init.h"
 #include "game/winmain.h"
+#include "frontend/program_fixture.h"
 #include "kit.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -40,33 +41,13 @@
 
 namespace gamescreenfix {
 
-class GameScreenTest : public ::testing::Test {
+class GameScreenTest : public programfix::ProgramTest {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("korvan_gamescr_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::string error;
-    ASSERT_TRUE(datakit::WriteFolder(datakit::BuildKit(), folder_.string(), &error)) << error;
-    SetGameFolderForTest(folder_.string());
-    SetCdFolderForTest("");
-    ResetWindowForTest();
-    ResetDisplayForTest();
-    AllowShutDownAgainForTest();
-    gProgramRunning = 1;
-    gDebugMode = 0;
-    ASSERT_EQ(InitGame(nullptr, 1), 1);
+    ProgramTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_NE(gMainGameScreen, nullptr);
     LoadScenarioOntoGameScreen("C:\\SCEN\\midway.scn", true);
-  }
-  void TearDown() override {
-    ShutDownGame();
-    gDebugMode = 0;
-    SetTimerClock(nullptr);
-    ResetWindowForTest();
-    ResetDisplayForTest();
-    std::filesystem::remove_all(folder_);
   }
 
   // Loads the scenario as a game start would and enters the game screen with or without bars.
@@ -119,43 +100,9 @@ class GameScreenTest : public ::testing::Test {
     HexReferencePoint(col, row, 0, &x, &y);
     return {Map()->view.x0 + x + HexWidth(gZoomLevel) / 2, Map()->view.y0 + y + HexRowPitch(gZoomLevel) / 2};
   }
-  static u8 FramePixel(i32 x, i32 y) { return gScreenBitmap.pixels[y * (gScreenBitmap.maxX + 1) + x]; }
-
-  // Scripted input through the window system.
-  static SDL_Event Motion(i32 x, i32 y) {
-    SDL_Event ev{};
-    ev.type = SDL_MOUSEMOTION;
-    ev.motion.x = x;
-    ev.motion.y = y;
-    return ev;
-  }
-  static SDL_Event Button(bool down, i32 x, i32 y, u8 button = SDL_BUTTON_LEFT) {
-    SDL_Event ev{};
-    ev.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    ev.button.button = button;
-    ev.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    ev.button.x = x;
-    ev.button.y = y;
-    return ev;
-  }
-  static SDL_Event Key(SDL_Keycode sym, SDL_Scancode scancode, u16 mod = 0) {
-    SDL_Event ev{};
-    ev.type = SDL_KEYDOWN;
-    ev.key.state = SDL_PRESSED;
-    ev.key.keysym.sym = sym;
-    ev.key.keysym.scancode = scancode;
-    ev.key.keysym.mod = mod;
-    return ev;
-  }
-  // A typed character, as the text input delivers it.
-  static SDL_Event Typed(char c) {
-    SDL_Event ev{};
-    ev.type = SDL_TEXTINPUT;
-    ev.text.text[0] = c;
-    return ev;
-  }
   // Feeds the events and runs the loop until no message is left, with `idlePasses` idle passes
-  // after the last one; false once the loop has ended.
+  // in all (animations and timers on the game screen need a known number); false once the loop
+  // has ended.
   static bool Run(std::initializer_list<SDL_Event> events, int idlePasses = 1) {
     for (SDL_Event ev : events) EXPECT_EQ(SDL_PushEvent(&ev), 1);
     int idle = 0;
@@ -172,8 +119,6 @@ class GameScreenTest : public ::testing::Test {
     }
     return true;
   }
-
-  std::filesystem::path folder_;
 };
 
 }  // namespace gamescreenfix

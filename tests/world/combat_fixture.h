@@ -20,6 +20,7 @@
 #include "world/units.h"
 #include "screens/gamescreen_state.h"
 #include "screens/mapgeom.h"
+#include "battlekit.h"
 #include "world_fixture.h"
 
 // Equipment ids of the combat table.
@@ -47,10 +48,7 @@ enum CombatEquip : u16 {
 };
 
 inline void InstallCombatEquipment() {
-  struct Type {
-    u8 unitClass, soft, hard, air, sea, sub, defGround, defAir, defAssault, defTorpedo, defDepth, target;
-    u8 initiative, range, medium, maxFuel, maxAmmo, maxStrength, prestige, containerMax, special;
-  };
+  using Type = battlekit::CombatType;
   // clang-format off
   const Type types[kCombatEquipCount] = {
       // cls soft hard air sea sub  dG dA dAs dT dD tgt ini rng med fuel ammo str pres cont sp
@@ -75,38 +73,7 @@ inline void InstallCombatEquipment() {
       {12,   4,   3,   2,  9,  0,   9,  6,  9,  6, 5, 3,  5,  1,  0, 80,  8,  10, 22, 0, 0},   // torpedo boat
   };
   // clang-format on
-  for (u32 i = 0; i < kCombatEquipCount; ++i) {
-    const Type& t = types[i];
-    EquipRec& e = gEquipment[i];
-    e = EquipRec{};
-    e.unitClass = t.unitClass;
-    e.attackSoft = t.soft;
-    e.attackHard = t.hard;
-    e.attackAir = t.air;
-    e.attackSea = t.sea;
-    e.attackSub = t.sub;
-    e.defendGround = t.defGround;
-    e.defendAir = t.defAir;
-    e.defendAssault = t.defAssault;
-    e.defendTorpedo = t.defTorpedo;
-    e.defendDepthCharge = t.defDepth;
-    e.targetType = t.target;
-    e.initiative = t.initiative;
-    e.range = t.range;
-    e.medium = t.medium;
-    e.maxFuel = t.maxFuel;
-    e.maxAmmo = t.maxAmmo;
-    e.maxStrength = t.maxStrength;
-    e.prestigeMultiple = t.prestige;
-    e.containerMax = t.containerMax;
-    e.specials[0] = t.special;
-    e.moveMode = t.medium == 1 ? 5 : (t.unitClass >= 9 && t.unitClass <= 14 ? 6 : 0);
-    e.maxMove = 5;
-    static char names[kCombatEquipCount][12];
-    std::snprintf(names[i], sizeof names[i], "Combat %u", i);
-    e.name = names[i];
-  }
-  gEquipCount = kCombatEquipCount;
+  battlekit::InstallCombatTypes(types, kCombatEquipCount, "Combat");
 }
 
 inline constexpr u8 kTerrainClear = 2;
@@ -140,15 +107,8 @@ class CombatTest : public WorldFolderTest {
     gMap.hexes = hexes_.data();
     gMap.islandRangeModifier = 0;
     gShownMap = gMap;
-    std::memset(gUnits, 0, sizeof gUnits);
-    for (auto& row : gUnits) {
-      for (UnitRec& u : row) ClearLinks(u);
-    }
-    for (PlayerRec& p : gPlayers) p = PlayerRec{};
-    for (u32 p = 0; p < 3; ++p) {
-      gPlayers[p].state = kPlayerActive;
-      gPlayers[p].coreSlots = 20;
-    }
+    battlekit::ClearUnits();
+    battlekit::ActivateSides(3, 20);
     gScenario = ScenarioRec{};
     std::memset(gLossCounts, 0, sizeof gLossCounts);
     std::memset(gKillCounts, 0, sizeof gKillCounts);
@@ -182,27 +142,11 @@ class CombatTest : public WorldFolderTest {
 
   HexRec& Hex(u16 x, u16 y) { return hexes_[static_cast<size_t>(y) * kWidth + x]; }
 
-  static void ClearLinks(UnitRec& u) {
-    std::memset(u.carriedSlot, kNoSlot, sizeof u.carriedSlot);
-    std::memset(u.capSlot, kNoSlot, sizeof u.capSlot);
-    u.containerSlot = kNoSlot;
-    u.capOfSlot = kNoSlot;
-  }
-
   // A unit at full strength, supplied and on the map.
   UnitRec& Put(u32 slot, u32 player, u16 equip, u16 x, u16 y) {
-    UnitRec& u = gUnits[slot][player];
-    u.equip = equip;
-    u.mountEquip = kNoEquip;
-    u.embarkEquip = kNoEquip;
+    UnitRec& u = battlekit::Place(slot, player, equip, x, y);
     u.mode = kModeOwn;
     u.strength = gEquipment[equip].maxStrength;
-    u.ammo = gEquipment[equip].maxAmmo;
-    u.fuel = gEquipment[equip].maxFuel;
-    u.x = x;
-    u.y = y;
-    u.slot = static_cast<u8>(slot);
-    u.owner = static_cast<u8>(player);
     u.spotted = 1;
     RebuildUnitMap();
     return u;

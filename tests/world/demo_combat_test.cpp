@@ -18,21 +18,8 @@
 
 namespace {
 
-class DemoCombats : public WorldDialogTest {
+class DemoCombats : public DemoFolderTest {
  protected:
-  void SetUp() override {
-    WorldDialogTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(datakit::WriteFolder(datakit::BuildKit(), root_.string(), &error)) << error;
-    ASSERT_TRUE(InitVlx(&VlxReadFile, &VlxFreeFile));
-    LoadTextResources();
-    gUnitIconCount = 40;
-    ASSERT_EQ(LoadEquipmentFile("C:\\DATA\\korequip.eqp"), 1);
-  }
-  void TearDown() override {
-    CloseVlx();
-    WorldDialogTest::TearDown();
-  }
 
   static u8 ClassOf(const UnitRec& u) { return GetUnitClass(&u); }
 
@@ -61,10 +48,7 @@ TEST_F(DemoCombats, EveryDemoScenarioOffersFightsOnItsFirstTurn) {
   EXPECT_TRUE(assault) << "one type assaults";
   for (const char* stem : {"midway", "guadcnl"}) {
     SCOPED_TRACE(stem);
-    gSaveGame = 0;
-    gPlaceNamesInFile = 0;
-    const std::string path = std::string("C:\\SCEN\\") + stem + ".scn";
-    ASSERT_EQ(LoadScenarioFile(path.c_str()), 1);
+    LoadDemoScenario(stem);
     gSunOutYN = 1;
     gWeather = kWeatherClear;
     gSupplyRuleOn = 1;

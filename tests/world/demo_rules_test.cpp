@@ -24,26 +24,10 @@
 
 namespace {
 
-class DemoRules : public WorldDialogTest {
+class DemoRules : public DemoFolderTest {
  protected:
-  void SetUp() override {
-    WorldDialogTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(datakit::WriteFolder(datakit::BuildKit(), root_.string(), &error)) << error;
-    ASSERT_TRUE(InitVlx(&VlxReadFile, &VlxFreeFile));
-    LoadTextResources();
-    gUnitIconCount = 40;
-    ASSERT_EQ(LoadEquipmentFile("C:\\DATA\\korequip.eqp"), 1);
-  }
-  void TearDown() override {
-    CloseVlx();
-    WorldDialogTest::TearDown();
-  }
   void Load(const char* stem) {
-    gSaveGame = 0;
-    gPlaceNamesInFile = 0;
-    const std::string path = std::string("C:\\SCEN\\") + stem + ".scn";
-    ASSERT_EQ(LoadScenarioFile(path.c_str()), 1) << stem;
+    LoadDemoScenario(stem);
     gCurrentPlayer = 0;
     gGroundCondition = kGroundDry;
     gSunOutYN = 1;

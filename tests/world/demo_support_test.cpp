@@ -18,26 +18,15 @@
 
 namespace {
 
-class DemoSupport : public WorldDialogTest {
+class DemoSupport : public DemoFolderTest {
  protected:
   void SetUp() override {
-    WorldDialogTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(datakit::WriteFolder(datakit::BuildKit(), root_.string(), &error)) << error;
-    ASSERT_TRUE(InitVlx(&VlxReadFile, &VlxFreeFile));
-    LoadTextResources();
-    gUnitIconCount = 40;
-    ASSERT_EQ(LoadEquipmentFile("C:\\DATA\\korequip.eqp"), 1);
-    gSaveGame = 0;
-    gPlaceNamesInFile = 0;
-    ASSERT_EQ(LoadScenarioFile("C:\\SCEN\\guadcnl.scn"), 1);
+    DemoFolderTest::SetUp();
+    if (HasFatalFailure()) return;
+    LoadDemoScenario("guadcnl");
     gSunOutYN = 1;
     gWeather = kWeatherClear;
     gSupplyRuleOn = 1;
-  }
-  void TearDown() override {
-    CloseVlx();
-    WorldDialogTest::TearDown();
   }
   static u8 ClassOf(const UnitRec& u) { return GetUnitClass(&u); }
   static i32 Distance(const UnitRec& a, const UnitRec& b) {

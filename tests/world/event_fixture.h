@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "battlekit.h"
 #include "net/netgame_state.h"
 #include "screens/mapview_state.h"
 #include "world/events.h"
@@ -60,13 +61,6 @@ struct Builder {
   Builder& Ref(u8 player, u8 slot) { return Add(player).Add(slot); }
 };
 
-inline void ClearLinks(UnitRec& u) {
-  std::memset(u.carriedSlot, kNoSlot, sizeof u.carriedSlot);
-  std::memset(u.capSlot, kNoSlot, sizeof u.capSlot);
-  u.containerSlot = kNoSlot;
-  u.capOfSlot = kNoSlot;
-}
-
 // A 10 x 8 map of clear ground. Player 0: a carrier at (4,4) with a fighter aboard, a
 // battleship at (6,4) under a fighter at direction 1 and a second fighter free at (1,1).
 // Player 1: infantry at (2,2). Scripted, nothing recorded, no network.
@@ -75,19 +69,8 @@ class EventState : public WorldFolderTest {
   void SetUp() override {
     WorldFolderTest::SetUp();
     BuildMap(10, 8);
-    std::memset(gUnits, 0, sizeof gUnits);
-    for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
-      for (u32 p = 0; p < kPlayerCount; ++p) {
-        ClearLinks(gUnits[slot][p]);
-        gUnits[slot][p].slot = static_cast<u8>(slot);
-        gUnits[slot][p].owner = static_cast<u8>(p);
-      }
-    }
-    for (PlayerRec& p : gPlayers) p = PlayerRec{};
-    for (u32 p = 0; p < 2; ++p) {
-      gPlayers[p].state = kPlayerActive;
-      gPlayers[p].coreSlots = 10;
-    }
+    battlekit::ClearUnits();
+    battlekit::ActivateSides(2, 10);
     gScenario = ScenarioRec{};
     gScenario.turns = 10;
     gNetworkGame = 0;
@@ -114,32 +97,10 @@ class EventState : public WorldFolderTest {
     gMap = MapRec{};
     WorldFolderTest::TearDown();
   }
-  void BuildMap(u16 w, u16 h) {
-    hexes_.assign(static_cast<std::size_t>(w) * h, HexRec{});
-    for (HexRec& hex : hexes_) {
-      hex.terrain = 2;
-      hex.owner = kNeutralOwner;
-      hex.nation = kNoNation;
-    }
-    gMap = MapRec{};
-    gMap.width = w;
-    gMap.height = h;
-    gMap.hexes = hexes_.data();
-    gShownMap = gMap;
-  }
+  void BuildMap(u16 w, u16 h) { battlekit::BuildOpenMap(hexes_, w, h, 2); }
   static UnitRec& Put(u32 slot, u32 player, u16 equip, u16 x, u16 y) {
-    UnitRec& u = gUnits[slot][player];
-    u = UnitRec{};
-    ClearLinks(u);
+    UnitRec& u = battlekit::Place(slot, player, equip, x, y);
     std::snprintf(u.name, sizeof u.name, "Unit %u/%u", slot, player);
-    u.equip = equip;
-    u.mountEquip = kNoEquip;
-    u.embarkEquip = kNoEquip;
-    u.strength = 10;
-    u.x = x;
-    u.y = y;
-    u.slot = static_cast<u8>(slot);
-    u.owner = static_cast<u8>(player);
     return u;
   }
   // Everything a record may change, to compare states byte for byte.

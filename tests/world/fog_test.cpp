@@ -6,6 +6,7 @@
 #include "engine/dice.h"
 #include "world/fog.h"
 #include "world/turn_state.h"
+#include "battlekit.h"
 #include "world_fixture.h"
 
 namespace {
@@ -15,30 +16,12 @@ class Spotting : public WorldFolderTest {
  protected:
   void SetUp() override {
     WorldFolderTest::SetUp();
-    hexes_.assign(140, HexRec{});
+    battlekit::BuildOpenMap(hexes_, 14, 10, 2);
     for (u32 i = 0; i < hexes_.size(); ++i) {
-      hexes_[i].terrain = i % 14 >= 9 ? 31 : 2;
-      hexes_[i].owner = -1;
-      hexes_[i].nation = kNoNation;
+      if (i % 14 >= 9) hexes_[i].terrain = 31;
     }
-    gMap.width = 14;
-    gMap.height = 10;
-    gMap.hexes = hexes_.data();
-    gShownMap = gMap;
-    std::memset(gUnits, 0, sizeof gUnits);
-    for (auto& row : gUnits) {
-      for (UnitRec& u : row) {
-        std::memset(u.carriedSlot, kNoSlot, sizeof u.carriedSlot);
-        std::memset(u.capSlot, kNoSlot, sizeof u.capSlot);
-        u.containerSlot = kNoSlot;
-        u.capOfSlot = kNoSlot;
-      }
-    }
-    for (PlayerRec& p : gPlayers) p = PlayerRec{};
-    for (u32 p = 0; p < 2; ++p) {
-      gPlayers[p].state = kPlayerActive;
-      gPlayers[p].coreSlots = 20;
-    }
+    battlekit::ClearUnits();
+    battlekit::ActivateSides(2, 20);
     gSunOutYN = 1;
     gWeatherRuleOn = 0;
     gWeather = 0;
@@ -51,15 +34,7 @@ class Spotting : public WorldFolderTest {
     WorldFolderTest::TearDown();
   }
   UnitRec& Put(u32 slot, u32 player, u16 equip, u16 x, u16 y, u8 nation = 14) {
-    UnitRec& u = gUnits[slot][player];
-    u.equip = equip;
-    u.mountEquip = kNoEquip;
-    u.embarkEquip = kNoEquip;
-    u.strength = 10;
-    u.x = x;
-    u.y = y;
-    u.slot = static_cast<u8>(slot);
-    u.owner = static_cast<u8>(player);
+    UnitRec& u = battlekit::Place(slot, player, equip, x, y);
     u.nation = nation;
     RebuildUnitMap();
     return u;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "battlekit.h"
 #include "engine/dice.h"
 #include "engine/equip.h"
 #include "screens/gamescreen_state.h"
@@ -87,28 +88,9 @@ class RulesTest : public ::testing::Test {
 
   void SetUp() override {
     InstallRulesEquipment();
-    hexes_.assign(kWidth * kHeight, HexRec{});
-    for (HexRec& h : hexes_) {
-      h.terrain = kClear;
-      h.owner = -1;
-      h.startOwner = -1;
-      h.nation = kNoNation;
-      h.name = kNoPlaceName;
-    }
-    gMap = MapRec{};
-    gMap.width = kWidth;
-    gMap.height = kHeight;
-    gMap.hexes = hexes_.data();
-    gShownMap = gMap;
-    std::memset(gUnits, 0, sizeof gUnits);
-    for (auto& row : gUnits) {
-      for (UnitRec& u : row) ClearLinks(&u);
-    }
-    for (PlayerRec& p : gPlayers) p = PlayerRec{};
-    for (u32 p = 0; p < 2; ++p) {
-      gPlayers[p].state = kPlayerActive;
-      gPlayers[p].coreSlots = 20;
-    }
+    battlekit::BuildOpenMap(hexes_, kWidth, kHeight, kClear);
+    battlekit::ClearUnits();
+    battlekit::ActivateSides(2, 20);
     gScenario = ScenarioRec{};
     gScenario.year = 40;
     gScenario.month = 6;
@@ -139,29 +121,12 @@ class RulesTest : public ::testing::Test {
     std::memset(gHexUnits, 0, sizeof gHexUnits);
   }
 
-  static void ClearLinks(UnitRec* u) {
-    std::memset(u->carriedSlot, kNoSlot, sizeof u->carriedSlot);
-    std::memset(u->capSlot, kNoSlot, sizeof u->capSlot);
-    u->containerSlot = kNoSlot;
-    u->capOfSlot = kNoSlot;
-  }
+  static void ClearLinks(UnitRec* u) { battlekit::ClearLinks(*u); }
 
   // A unit of the player at (x, y), on the map, fuelled and with its points reset by the caller.
   UnitRec& Put(u32 slot, u32 player, u16 equip, u16 x, u16 y) {
-    UnitRec& u = gUnits[slot][player];
-    u = UnitRec{};
-    ClearLinks(&u);
-    u.equip = equip;
-    u.mountEquip = kNoEquip;
-    u.embarkEquip = kNoEquip;
-    u.strength = 10;
-    u.x = x;
-    u.y = y;
-    u.slot = static_cast<u8>(slot);
-    u.owner = static_cast<u8>(player);
+    UnitRec& u = battlekit::Place(slot, player, equip, x, y);
     u.nation = static_cast<u8>(player);
-    u.fuel = gEquipment[equip].maxFuel;
-    u.ammo = gEquipment[equip].maxAmmo;
     u.spotted = 1;
     RebuildUnitMap();
     return u;

@@ -10,6 +10,7 @@
 #include "world/iconfacing.h"
 #include "screens/gamescreen_state.h"
 #include "world/scenario_state.h"
+#include "battlekit.h"
 #include "world_fixture.h"
 
 namespace {
@@ -19,21 +20,9 @@ class UnitTable : public WorldFolderTest {
  protected:
   void SetUp() override {
     WorldFolderTest::SetUp();
-    hexes_.assign(80, HexRec{});
-    for (HexRec& hex : hexes_) hex.terrain = 2;
-    gMap.width = 10;
-    gMap.height = 8;
-    gMap.hexes = hexes_.data();
-    gShownMap = gMap;
-    std::memset(gUnits, 0, sizeof gUnits);
-    for (auto& row : gUnits) {
-      for (UnitRec& u : row) ClearLinks(u);
-    }
-    for (PlayerRec& p : gPlayers) p = PlayerRec{};
-    gPlayers[0].state = kPlayerActive;
-    gPlayers[1].state = kPlayerActive;
-    gPlayers[0].coreSlots = 10;
-    gPlayers[1].coreSlots = 10;
+    battlekit::BuildOpenMap(hexes_, 10, 8, 2);
+    battlekit::ClearUnits();
+    battlekit::ActivateSides(2, 10);
     gScenario = ScenarioRec{};
     gSelectedUnit = nullptr;
     gAirLayerShown = 0;
@@ -42,23 +31,8 @@ class UnitTable : public WorldFolderTest {
     gMap = MapRec{};
     WorldFolderTest::TearDown();
   }
-  static void ClearLinks(UnitRec& u) {
-    std::memset(u.carriedSlot, kNoSlot, sizeof u.carriedSlot);
-    std::memset(u.capSlot, kNoSlot, sizeof u.capSlot);
-    u.containerSlot = kNoSlot;
-    u.capOfSlot = kNoSlot;
-  }
-  UnitRec& Put(u32 slot, u32 player, u16 equip, u16 x, u16 y) {
-    UnitRec& u = gUnits[slot][player];
-    u.equip = equip;
-    u.mountEquip = kNoEquip;
-    u.embarkEquip = kNoEquip;
-    u.strength = 10;
-    u.x = x;
-    u.y = y;
-    u.slot = static_cast<u8>(slot);
-    u.owner = static_cast<u8>(player);
-    return u;
+  static UnitRec& Put(u32 slot, u32 player, u16 equip, u16 x, u16 y) {
+    return battlekit::Place(slot, player, equip, x, y);
   }
   std::vector<HexRec> hexes_;
 };

@@ -2,8 +2,17 @@
 // tell the player something: each box is closed by a scripted Enter, as a player would close it.
 #pragma once
 
+#include <string>
+
 #include "engine/dialog_fixture.h"
+#include "engine/equip.h"
+#include "engine/resources.h"
+#include "engine/texts.h"
+#include "engine/vlxsys.h"
+#include "kit.h"
 #include "platform/window.h"
+#include "world/fileflags.h"
+#include "world/scenfile.h"
 #include "world/turn_state.h"
 #include "world/units.h"
 #include "world_fixture.h"
@@ -56,4 +65,30 @@ class WorldDialogTest : public WorldFolderTest {
   }
 
   worldfix::HeadlessDialogs dialogs_;
+};
+
+// The demo folder as datakit writes it, with its archives, texts and equipment loaded: the demo
+// scenarios' own content is tested on it.
+class DemoFolderTest : public WorldDialogTest {
+ protected:
+  void SetUp() override {
+    WorldDialogTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(datakit::WriteFolder(datakit::BuildKit(), root_.string(), &error)) << error;
+    ASSERT_TRUE(InitVlx(&VlxReadFile, &VlxFreeFile));
+    LoadTextResources();
+    gUnitIconCount = 40;
+    ASSERT_EQ(LoadEquipmentFile("C:\\DATA\\korequip.eqp"), 1);
+  }
+  void TearDown() override {
+    CloseVlx();
+    WorldDialogTest::TearDown();
+  }
+  // Loads "C:\SCEN\<stem>.scn" as a scenario start would.
+  static void LoadDemoScenario(const char* stem) {
+    gSaveGame = 0;
+    gPlaceNamesInFile = 0;
+    const std::string path = std::string("C:\\SCEN\\") + stem + ".scn";
+    ASSERT_EQ(LoadScenarioFile(path.c_str()), 1) << stem;
+  }
 };

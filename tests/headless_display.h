@@ -1,0 +1,36 @@
+// The headless display the benchmarks and fuzz targets draw on: the heap, the drawing locks, a
+// fixed or stepping clock, the three surfaces and the views, with the program marked as running.
+#pragma once
+
+#include <cstdlib>
+
+#include "engine/draw.h"
+#include "engine/graph.h"
+#include "engine/heap.h"
+#include "engine/pump.h"
+#include "engine/startup.h"
+#include "engine/vfx.h"
+#include "engine/wndproc.h"
+#include "platform/display.h"
+#include "platform/timers.h"
+
+namespace headless {
+
+// False when the heap or the display cannot be had; a caller with no way to go on aborts.
+inline bool OpenDisplayOnHeap(u32 heapBytes, u32 (*clock)()) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  if (!InitHeap(heapBytes)) return false;
+  CreateDrawMutexes();
+  SetTimerClock(clock);
+  if (!OpenDisplay()) return false;
+  for (auto s : {DisplaySurface::Offscreen, DisplaySurface::Primary, DisplaySurface::Mouse}) {
+    if (!CreateDisplaySurface(s)) return false;
+  }
+  SetupVfx();
+  gAppActive = 1;
+  gProgramRunning = 1;
+  gGraphicsReady = 1;
+  return true;
+}
+
+}  // namespace headless
