@@ -2,11 +2,27 @@
 
 #include <algorithm>
 
+#include "ai/aiconquer.h"
+#include "ai/aicounts.h"
+#include "engine/debuglog.h"
+#include "engine/graph.h"
+#include "engine/pump.h"
+#include "engine/screens.h"
+#include "screens/gamescreen_state.h"
+#include "screens/mapdraw.h"
+#include "screens/mapgeom.h"
+#include "screens/mapview_state.h"
+#include "screens/moveanim.h"
 #include "world/counters.h"
-#include "world/scenario_state.h"
-#include "world/turn_state.h"
+#include "world/events.h"
 #include "world/map.h"
 #include "world/prestigebonus.h"
+#include "world/scenario_state.h"
+#include "world/turn_state.h"
+#include "world/unitrules.h"
+
+u8 gAiOrderPass;  // the order pass being run
+u8 gAiMoveShown;  // this computer turn has shown its first move
 
 
 namespace {
@@ -27,7 +43,106 @@ void CountVictoryHexes(u8 player, u32* held, u32* atStart) {
   }
 }
 
+constexpr i16 kMapElementId = 1;
+constexpr i32 kScreenRight = 639;
+constexpr i32 kScreenBottom = 479;
+
+// Clears the running mark on every way out of the driver.
+struct TurnRunningMark {
+  TurnRunningMark() { gAiTurnRunning = 1; }
+  ~TurnRunningMark() { gAiTurnRunning = 0; }
+  TurnRunningMark(const TurnRunningMark&) = delete;
+  TurnRunningMark& operator=(const TurnRunningMark&) = delete;
+};
+
+template <typename Fn>
+void ForEachOwnUnit(u32 player, Fn fn) {
+  for (i32 group = 0; group < 2; ++group) {
+    u32 first = 0;
+    u32 end = 0;
+    GetUnitSlotRange(group, player, &first, &end);
+    for (u32 slot = first; slot < end && slot < kUnitSlotCount; ++slot) fn(&gUnits[slot][player]);
+  }
+}
+
+void DismountOrDive(UnitRec* u) {
+  if (!IsUnitOnMapYN(u)) return;
+  if (u->mode == kModeMounted) {
+    if (!CanSetTransportModeYN(u, kModeOwn)) return;
+    DismountUnit(u);
+    ResetUnitMovePoints(u);
+    return;
+  }
+  if (AiCurClass(u) != kClassSubmarine || u->submerged != 0 || !CanSetSubmergedYN(u, 1)) return;
+  u->submerged = 1;
+  ResetUnitMovePoints(u);
+  RecordUpdateUnit(u->slot, u->owner);
+}
+
+// Repaints the map and its units and copies the whole frame to the display.
+void RedrawMapNow(ElementRec* map) {
+  gShownMap = gMap;
+  CalcVisibleHexes(&map->view);
+  DrawMapLayer(&map->view);
+  DrawUnitLayer(map);
+  DebugPrint("***\n\ntorv-fix rect values for offscreentoprimary.\n\n***\n");
+  OffscreenToPrimary(0, 0, kScreenRight, kScreenBottom);
+}
+
 }  // namespace
+
+ElementRec* AiMapElement() {
+  if (gMainGameScreen == nullptr) return nullptr;
+  const i16 at = FindElementById(kMapElementId, gMainGameScreen, gMainGameScreenCountNoBars);
+  return at < 0 ? nullptr : &gMainGameScreen[at];
+}
+
+void AiPlayTurn() {
+  if (gAiTurnRunning != 0 || gCurrentPlayer >= kPlayerCount) return;
+  const TurnRunningMark running;
+  gAiOrderPass = 0;
+  gAiMoveShown = 0;
+  AiDismount();
+  DebugPrint("did dismount.\n");
+  AiAddUpObjectives();
+  DebugPrint("did addupobjectives.\n");
+  AiFillContinents();
+  DebugPrint("did fillcontinent.\n");
+  AiAddUpUnits();
+  DebugPrint("did addupunits.\n");
+  if (gGameOver == 0) {
+    AiPinSupport();
+    DebugPrint("did pin support.\n");
+  }
+  if (gGameOver == 0) {
+    AiConquer();
+    DebugPrint("did conquer.\n");
+  }
+}
+
+void AiDismount() {
+  if (gCurrentPlayer < kPlayerCount) ForEachOwnUnit(gCurrentPlayer, DismountOrDive);
+}
+
+void ShowAiMove(UnitRec* unit, u8 redrawMap) {
+  ElementRec* map = AiMapElement();
+  // Rule runs and the benchmark have no game screen: nothing to show.
+  if (unit == nullptr || map == nullptr) return;
+  gAirLayerShown = IsPlaneYN(unit) ? 1 : 0;
+  if (GetViewOutcode(unit->x, unit->y) != 0) {
+    gShownMap = gMap;
+    gViewCenterX = unit->x;
+    gViewCenterY = unit->y;
+    CenterViewOnHex(map);
+    gMap = gShownMap;
+  }
+  if (gAiMoveShown == 0) {
+    if (gCurrentScreen != nullptr) RedrawScreen(gCurrentScreen, gCurrentScreenCount);
+    gAiMoveShown = 1;
+  } else if (redrawMap != 0) {
+    RedrawMapNow(map);
+  }
+}
 
 void AiAddTurnPrestige() {
   const u8 p = gCurrentPlayer;

@@ -1,8 +1,24 @@
-// What the rest of the program uses of the computer opponent: its prestige income and the
-// tables that saved games store whole.
+// The computer opponent's turn: the driver that runs its phases in their fixed order, its
+// prestige income, the first phase (dismounting and diving), and how a computer move is shown
+// on the game screen.
 #pragma once
 
 #include "ai/ai_state.h"
 
+struct ElementRec;
+struct UnitRec;
+
+extern u8 gAiOrderPass;  // the order pass being run, 0..5; 0 outside the order phase
+extern u8 gAiMoveShown;  // the first move of this computer turn has repainted the screen
+
+// Plays the computer-controlled current player's turn. A call while one runs, or for a current
+// player outside 0..5, returns at once.
+void AiPlayTurn();
 // Sets the computer-controlled current player's prestige at the start of its turn.
 void AiAddTurnPrestige();
+// Every land unit back on its own equipment and every submarine dived.
+void AiDismount();
+// Brings the unit into view and refreshes the screen for a computer move.
+void ShowAiMove(UnitRec* unit, u8 redrawMap);
+// The game screen's map element, or null without a game screen.
+ElementRec* AiMapElement();

@@ -1,4 +1,5 @@
-// The computer opponent's tables that saved games store whole.
+// The computer opponent's tables that saved games store whole, and the flag that tells the rest
+// of the program a computer turn is being played.
 #pragma once
 
 #include <cstddef>
@@ -29,3 +30,8 @@ extern i16 gAiLossPoints[kPlayerCount];                         // paid off at t
 
 static_assert(sizeof(gAiFocusList) == 2016);
 static_assert(sizeof(gAiArmyPlan) == 4800);
+
+// 1 while a computer turn runs. Input that reaches the game screen from a pump inside the turn
+// (the computer-only demo lets keys through) then changes only the display, so nothing can
+// load, quit or end the turn under the opponent.
+extern u8 gAiTurnRunning;

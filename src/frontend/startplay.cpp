@@ -1,5 +1,6 @@
 #include "frontend/startplay.h"
 
+#include "ai/ai.h"
 #include "ai/ai_state.h"
 #include "engine/equip.h"
 #include "engine/graph.h"
@@ -127,8 +128,11 @@ void StartScenarioPlay() {
   StartGameplayMusic();
   EnterMainGameScreen();
   AddComputerStartScore();
-  // The computer's first turn is ended by the main loop.
-  if (gCurrentPlayer < kPlayerCount && gPlayers[gCurrentPlayer].computer != 0) gEndTurnRequest = 1;
+  // A computer moving first plays its whole turn here; the main loop then ends it.
+  if (gCurrentPlayer < kPlayerCount && gPlayers[gCurrentPlayer].computer != 0) {
+    AiPlayTurn();
+    gEndTurnRequest = 1;
+  }
 }
 
 u32 ComputerStartScore(u32 player) {

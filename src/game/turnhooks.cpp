@@ -1,10 +1,12 @@
 #include "game/turnhooks.h"
 
 #include "ai/ai.h"
+#include "ai/aicounts.h"
 #include "engine/screens.h"
 #include "frontend/mainmenu.h"
 #include "screens/entrench.h"
 #include "screens/gamescr.h"
+#include "world/scenfile.h"
 #include "world/turn.h"
 
 namespace {
@@ -17,6 +19,8 @@ void OpenMainMenu() { switchToScreen(gMainMenuScreen, gMainMenuScreenCount); }
 void InstallTurnHooks() {
   gTurnHooks.growEntrenchment = &GrowEntrenchment;
   gTurnHooks.computerIncome = &AiAddTurnPrestige;
+  gTurnHooks.computerTurn = &AiPlayTurn;
+  gMapTablesHook = &AiBuildDistanceMaps;
   gTurnHooks.toggleSideBars = &ToggleGameScreenSideBars;
   gTurnHooks.openMainMenu = &OpenMainMenu;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ai/ai_state.h"
 #include "engine/debuglog.h"
 #include "engine/draw.h"
 #include "engine/equip.h"
@@ -99,6 +100,21 @@ bool OnPopUpMenuYN() {
 }
 
 // May the button be used now: a command by its enable, an order by its flag.
+// The buttons that change only what the map shows; during a computer turn no other command runs,
+// so a key let through in the computer-only demo cannot load, quit or end the turn under it.
+bool IsDisplayToggleYN(u32 button) {
+  switch (button) {
+    case kMenuAnimations:
+    case kMenuAiMoves:
+    case kMenuHexGrid:
+    case kMenuTerrainOnly:
+    case kMenuStrength:
+    case kMenuStrategicMap:
+    case kMenuAirLayer: return true;
+    default: return false;
+  }
+}
+
 bool IsButtonUsableYN(u32 button) {
   if (button < kMenuCommands) return gMenuButtonEnables[button] != 0;
   return gUnitActionEnabled[button - kFirstUnitOrder] != 0;
@@ -305,6 +321,7 @@ i32 MenuButtonClick(ElementRec* element) {
     return 0;
   }
   const u32 b = MenuButtonNumber(element);
+  if (gAiTurnRunning != 0 && !IsDisplayToggleYN(b)) return 0;
   if (!IsButtonUsableYN(b)) return 0;
   MenuButtonRec& rec = gMenuButtons[b];
   if (rec.toggle != 0) rec.on = rec.on != 0 ? 0 : 1;

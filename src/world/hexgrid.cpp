@@ -2,7 +2,9 @@
 
 #include "screens/mapview_state.h"
 
-bool StepHex(u8 dir, u16* col, u16* row) {
+bool StepHex(u8 dir, u16* col, u16* row) { return StepHexWithin(dir, col, row, gShownMap.width, gShownMap.height); }
+
+bool StepHexWithin(u8 dir, u16* col, u16* row, i32 width, i32 height) {
   if (dir == kDirSameHex) return true;
   i32 c = *col;
   i32 r = *row;
@@ -12,7 +14,7 @@ bool StepHex(u8 dir, u16* col, u16* row) {
   if (dir == kDirSouthWest || dir == kDirWest || dir == kDirNorthWest) dc = -1;
   if (dc != 0) {
     const i32 moved = c + dc;
-    if (moved < 0 || moved >= gShownMap.width) {
+    if (moved < 0 || moved >= width) {
       ok = false;  // the row correction then tests the old column
     } else {
       c = moved;
@@ -33,7 +35,7 @@ bool StepHex(u8 dir, u16* col, u16* row) {
   if (dir >= kDirCount) ok = false;
   if (dr != 0) {
     const i32 moved = r + dr;
-    if (moved < 0 || moved >= gShownMap.height) {
+    if (moved < 0 || moved >= height) {
       ok = false;
     } else {
       r = moved;

@@ -23,3 +23,6 @@ constexpr bool IsNeighbourDirYN(u8 dir) { return ((dir + 2) & 3) != 0; }
 // the coordinates are written back in any case. kDirSameHex stays and answers true; any other
 // direction past 7 answers false.
 bool StepHex(u8 dir, u16* col, u16* row);
+// The same step bounded by a map of the given size, for code that walks gMap while gShownMap may
+// still describe another map (the loader, the computer opponent).
+bool StepHexWithin(u8 dir, u16* col, u16* row, i32 width, i32 height);

@@ -732,6 +732,7 @@ int SaveScenarioFile(const char* path) {
 }
 
 void (*gSavedGameLoadedHook)() = nullptr;
+void (*gMapTablesHook)() = nullptr;
 void (*gResetGameStateHook)() = nullptr;
 
 int LoadScenarioFile(const char* path) {
@@ -828,6 +829,7 @@ int LoadScenarioFile(const char* path) {
   }
 
   RebuildUnitMap();
+  if (gMapTablesHook != nullptr) gMapTablesHook();
   BuildVictoryHexList();
   BuildAirfieldList();
   // The old game's selection and hover would name slots of the new one.

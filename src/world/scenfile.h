@@ -158,6 +158,9 @@ int SaveScenarioFile(const char* path);
 int LoadScenarioFile(const char* path);
 // Run at the end of every successful saved-game load (the menu bar's enables); set at start-up.
 extern void (*gSavedGameLoadedHook)();
+// Run by every successful load once the unit map is rebuilt: the computer opponent's tables of
+// the new map. Set at start-up.
+extern void (*gMapTablesHook)();
 
 // A unit record of a file or an event against the equipment table and a map of the size given:
 // equipment, transport, mode, nation, position and link slots. The name gets its terminator.

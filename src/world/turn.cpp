@@ -172,8 +172,11 @@ void AdvanceTurn() {
     return;
   }
   BeginPlayerTurn();
-  // Until the computer opponent plays, its turn ends as soon as it begins.
-  if (IsComputerYN(gCurrentPlayer)) gEndTurnRequest = 1;
+  // The computer never ends its own turn: the main loop ends it once the opponent returns.
+  if (IsComputerYN(gCurrentPlayer)) {
+    if (gTurnHooks.computerTurn != nullptr) gTurnHooks.computerTurn();
+    gEndTurnRequest = 1;
+  }
   gRedrawNeeded = 1;
 }
 

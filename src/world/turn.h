@@ -26,6 +26,7 @@ inline constexpr u8 kResultNotPlayed = 3;      // CampaignScenarioRec.result of 
 struct TurnHooksRec {
   void (*growEntrenchment)(u32 player);  // the game screen's entrenchment growth
   void (*computerIncome)();              // the computer opponent's prestige income
+  void (*computerTurn)();                // the computer opponent plays the current player's turn
   void (*toggleSideBars)();              // the game screen's switch between its two forms
   void (*openMainMenu)();                // leaves the game for the main menu
 };
