@@ -111,17 +111,6 @@ UnitRec* LayerUnit(u16 x, u16 y, i8 layer) {
   return layer == kLayerAir ? gHexUnits[x][y].air : gHexUnits[x][y].ground;
 }
 
-void AddCandidate(UnitRec* target, u16 x, u16 y) {
-  const u8 cover = CoverOf(x, y);
-  for (u32 i = 0; i < gAiTargetCount; ++i) {
-    AiTargetRec& t = gAiTargets[i];
-    if (t.unit != target) continue;
-    if (cover > t.cover) t = AiTargetRec{target, x, y, cover};
-    return;
-  }
-  if (gAiTargetCount < kAiMaxTargets) gAiTargets[gAiTargetCount++] = AiTargetRec{target, x, y, cover};
-}
-
 bool IsListableYN(UnitRec* unit, UnitRec* occ, const WeaponRec& w, bool land, bool artilleryOnly) {
   if (occ == nullptr || !PassesHostilityYN(occ->owner)) return false;
   if (gFogOfWarOn != 0 && occ->spotted == 0) return false;
@@ -149,7 +138,7 @@ void ListFrom(UnitRec* unit, u16 fx, u16 fy, const WeaponRec& w, bool artilleryO
     for (i32 y = lo.y; y <= hi.y; ++y) {
       const bool own_hex = x == fx && y == fy;
       UnitRec* occ = LayerUnit(static_cast<u16>(x), static_cast<u16>(y), own_hex ? w.fireLayer : w.aroundLayer);
-      if (IsListableYN(unit, occ, w, land, artilleryOnly)) AddCandidate(occ, fx, fy);
+      if (IsListableYN(unit, occ, w, land, artilleryOnly)) AiAddTarget(occ, fx, fy);
     }
   }
   unit->x = homeX;
@@ -271,6 +260,37 @@ bool IsBombableObjectiveYN(const HexRec* hex, u32 owner, u16 x, u16 y) {
 
 }  // namespace
 
+AiExchangeRec AiRateExchange(u32 attackerValue, u32 targetValue, i32 attackerLoss, i32 defenderLoss,
+                             u8 attackerStrength, u8 targetStrength, i64 exposure) {
+  i64 dl = defenderLoss;
+  if (dl >= targetStrength) dl = dl * 3 + 6;
+  i64 al = attackerLoss;
+  if (al >= attackerStrength) al = al * 3 + 6;
+  al += exposure;
+  // Full-width products: taken to 16 bits, a costly loss could pass as a cheap one.
+  AiExchangeRec x{};
+  x.ratio = (i64{attackerValue} * al * 10) / std::max<i64>(1, i64{targetValue} * dl);
+  x.lossRatio = dl != 0 ? (al * 10) / dl : (al != 0 ? 10 : 1);
+  if (al > kCostlyLoss) x.lossRatio = 10;
+  return x;
+}
+
+bool AiExchangeAcceptableYN(u8 stance, const AiExchangeRec& exchange) {
+  const i64 limit = stance == kStanceHold ? kHoldLimit : kOtherLimit;
+  return exchange.ratio < limit || exchange.lossRatio < limit;
+}
+
+void AiAddTarget(UnitRec* target, u16 x, u16 y) {
+  const u8 cover = CoverOf(x, y);
+  for (u32 i = 0; i < gAiTargetCount; ++i) {
+    AiTargetRec& t = gAiTargets[i];
+    if (t.unit != target) continue;
+    if (cover > t.cover) t = AiTargetRec{target, x, y, cover};
+    return;
+  }
+  if (gAiTargetCount < kAiMaxTargets) gAiTargets[gAiTargetCount++] = AiTargetRec{target, x, y, cover};
+}
+
 void AiListTargets(UnitRec* unit, bool moving, bool artilleryOnly) {
   gAiTargetCount = 0;
   if (unit == nullptr || ListsNothingYN(unit, moving, artilleryOnly)) return;
@@ -318,7 +338,6 @@ u8 AiPickBestTarget(UnitRec* unit, bool moving) {
   const PreferenceRec pref = PreferenceOf(AiCurClass(unit));
   const u16 homeX = unit->x;
   const u16 homeY = unit->y;
-  const i64 limit = Stance(unit->owner) == kStanceHold ? kHoldLimit : kOtherLimit;
   i64 best = kStartBest;
   u8 taken = kAiNoTarget;
   bool preferredTaken = false;
@@ -334,16 +353,11 @@ u8 AiPickBestTarget(UnitRec* unit, bool moving) {
     unit->x = homeX;
     unit->y = homeY;
     if (!allowed) continue;
-    i64 dl = gPredictedDefenderLoss;
-    if (dl >= cand.unit->strength) dl = dl * 3 + 6;
-    i64 al = gPredictedAttackerLoss;
-    if (al >= unit->strength) al = al * 3 + 6;
-    al += ExposureLoss(unit, moving, cand.cover);
-    // Full 32-bit products: a 16-bit product would let a costly loss pass as a cheap one.
-    const i64 ratio = (i64{AiUnitValue(unit)} * al * 10) / std::max<i64>(1, i64{AiUnitValue(cand.unit)} * dl);
-    i64 lossRatio = dl != 0 ? (al * 10) / dl : (al != 0 ? 10 : 1);
-    if (al > kCostlyLoss) lossRatio = 10;
-    if (ratio >= limit && lossRatio >= limit) continue;
+    const AiExchangeRec x = AiRateExchange(AiUnitValue(unit), AiUnitValue(cand.unit), gPredictedAttackerLoss,
+                                           gPredictedDefenderLoss, unit->strength, cand.unit->strength,
+                                           ExposureLoss(unit, moving, cand.cover));
+    if (!AiExchangeAcceptableYN(Stance(unit->owner), x)) continue;
+    const i64 ratio = x.ratio;
     if (rank.preferred && !preferredTaken) {
       preferredTaken = true;
     } else if (rank.second && !secondTaken) {

@@ -25,6 +25,23 @@ struct AiTargetRec {
 extern AiTargetRec gAiTargets[kAiMaxTargets];
 extern u8 gAiTargetCount;
 
+// The exchange of one previewed combat: the value lost per value destroyed and the strength
+// lost per strength destroyed, each times 10.
+struct AiExchangeRec {
+  i64 ratio;
+  i64 lossRatio;
+};
+
+// Rates predicted losses: a loss that would destroy its side counts three times plus 6, the
+// attacker's exposure adds to its loss. Values are AiUnitValue's.
+AiExchangeRec AiRateExchange(u32 attackerValue, u32 targetValue, i32 attackerLoss, i32 defenderLoss,
+                             u8 attackerStrength, u8 targetStrength, i64 exposure);
+// Whether the stance accepts the exchange.
+bool AiExchangeAcceptableYN(u8 stance, const AiExchangeRec& exchange);
+// Appends a candidate, or gives a listed one the new firing hex when its cover is higher; a
+// full list takes no more.
+void AiAddTarget(UnitRec* target, u16 x, u16 y);
+
 // flag: a garrison moved onward; spare: the spare fuel of a fuel-short plane, or -1.
 void AiAttack(UnitRec* unit, u8 flag, i32 spare);
 void AiListTargets(UnitRec* unit, bool moving, bool artilleryOnly);
