@@ -60,11 +60,37 @@ bool CountsInThisCombatYN(const UnitRec* unit, u8 preview) {
   return unit->spotted != 0 || preview == 0 || gFogOfWarOn == 0;
 }
 
+// No hex is nearer than its column difference: the cheap test that lets a scan of a side's
+// slots skip the far units before anything else is looked at.
+u32 ColumnGap(const UnitRec* a, const UnitRec* b) { return a->x > b->x ? a->x - b->x : b->x - a->x; }
+
 i32 DistanceBetween(const UnitRec* a, const UnitRec* b) {
   return GetHexDistance(static_cast<i16>(a->x), static_cast<i16>(a->y), static_cast<i16>(b->x), static_cast<i16>(b->y));
 }
 
 u8 ClassOfUnit(const UnitRec* unit) { return GetUnitClass(unit); }
+
+// The player's land and sea units on the hexes beside (x, y), in slot order, as a scan of the
+// side's table meets them. Guns fire only from beside the target, and every unit on the map is
+// in the unit map, so looking there finds the same guns without walking all 200 slots.
+constexpr u32 kBesideMax = 6;
+static_assert(kArtilleryReach == 2, "guns fire from the neighbouring hexes only");
+
+u32 GroundUnitsBeside(u8 p, u16 x, u16 y, UnitRec* out[kBesideMax]) {
+  u32 count = 0;
+  for (i32 cx = x - 1; cx <= x + 1; ++cx) {
+    for (i32 cy = y - 1; cy <= y + 1; ++cy) {
+      if (cx < 0 || cy < 0 || cx >= gMap.width || cy >= gMap.height) continue;
+      if (GetHexDistance(static_cast<i16>(x), static_cast<i16>(y), static_cast<i16>(cx), static_cast<i16>(cy)) != 1) continue;
+      UnitRec* unit = GetUnitAtHex(static_cast<u16>(cx), static_cast<u16>(cy), kLayerGround);
+      if (unit == nullptr || unit->owner != p || count == kBesideMax) continue;
+      u32 at = count++;
+      for (; at > 0 && out[at - 1]->slot > unit->slot; --at) out[at] = out[at - 1];
+      out[at] = unit;
+    }
+  }
+  return count;
+}
 
 // After the supporters fired: the last one's sound and muzzle fire, the attacker's losses and
 // the message.
@@ -141,9 +167,10 @@ bool FireAirDefence(u32 a, u32 d, u8 preview) {
   UnitRec* last = nullptr;
   for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
     UnitRec* unit = &gUnits[slot][p];
+    if (ColumnGap(unit, &gCombatSides[a].unit) > 1) continue;
     if (!OnMapWithStrengthYN(unit) || !HasAmmoOrNoSupplyRuleYN(unit)) continue;
-    if (!UnitHasSpecialYN(unit, kSpecialAirDefence) && ClassOfUnit(unit) != kClassAirDefence) continue;
     if (DistanceBetween(unit, &gCombatSides[a].unit) != 1) continue;
+    if (!UnitHasSpecialYN(unit, kSpecialAirDefence) && ClassOfUnit(unit) != kClassAirDefence) continue;
     if (!SetUpCombatSide(kSideSupport, unit)) continue;
     CombatSideRec& s = gCombatSides[kSideSupport];
     const bool overcast = gWeatherRuleOn != 0 && gWeather == kWeatherOvercast;
@@ -172,12 +199,14 @@ bool FireSupportArtillery(u32 a, u32 d, u8 preview, u8 surprise) {
   if (p >= kPlayerCount) return false;
   const UnitRec target = defender.unit;
   UnitRec* last = nullptr;
-  for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
-    UnitRec* unit = &gUnits[slot][p];
+  UnitRec* beside[kBesideMax];
+  const u32 count = GroundUnitsBeside(p, target.x, target.y, beside);
+  for (u32 i = 0; i < count; ++i) {
+    UnitRec* unit = beside[i];
     if (!OnMapWithStrengthYN(unit) || (unit->x == target.x && unit->y == target.y)) continue;
-    if (ClassOfUnit(unit) != kClassArtillery || !HasAmmoOrNoSupplyRuleYN(unit)) continue;
-    if (!CountsInThisCombatYN(unit, preview) || DistanceBetween(unit, &target) >= static_cast<i32>(kArtilleryReach))
+    if (DistanceBetween(unit, &target) >= static_cast<i32>(kArtilleryReach) || !CountsInThisCombatYN(unit, preview))
       continue;
+    if (ClassOfUnit(unit) != kClassArtillery || !HasAmmoOrNoSupplyRuleYN(unit)) continue;
     if (!SetUpCombatSide(kSideSupport, unit)) return false;
     ComputeCombatStrengths(kSideSupport, a, 0);
     if (preview == 0) SpendAmmo(unit);
