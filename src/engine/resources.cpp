@@ -300,6 +300,8 @@ void FreeGraphicResources() {
   ForgetTables();
 }
 
+u8* LoadCheckedShapeFile(const char* file) { return LoadShapeFile(file); }
+
 bool IsStackingFrameYN(u32 frame) { return gStackingShapes != nullptr && frame < GetShapeCount(gStackingShapes); }
 
 void LoadWeatherShapes() {

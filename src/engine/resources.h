@@ -92,6 +92,9 @@ void LoadPurchaseShapes();
 // with the heap itself).
 void FreeGraphicResources();
 
+// A whole shape file in a new program-heap block, checked; null when it is missing or malformed.
+u8* LoadCheckedShapeFile(const char* file);
+
 // A stacking marker frame that the loaded stacking.shp holds; a short file is only logged at
 // start-up, so its drawers check with this.
 bool IsStackingFrameYN(u32 frame);

@@ -25,6 +25,8 @@
 #include "frontend/mainmenu.h"
 #include "frontend/options.h"
 #include "frontend/startplay.h"
+#include "screens/deploy_state.h"
+#include "screens/placement.h"
 #include "screens/purchase.h"
 #include "frontend/pickscen_state.h"
 #include "platform/files.h"
@@ -151,7 +153,13 @@ void AfterLoad(bool listed) {
     ResumeLoadedGame(listed);
     return;
   }
-  // The scenario editor's and the deploy screen's loads join with those screens.
+  // The scenario editor's loads join with its screen.
+  if (gDeployScreen != nullptr && gLoadSaveOkScreen == gDeployScreen) {
+    SetUpLoadedScenario();
+    RebuildUndeployedList();
+    SwitchToOkScreen();
+    return;
+  }
   if (gLoadCustomScenario == 0) {
     SwitchToOkScreen();
     return;

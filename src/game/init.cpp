@@ -45,6 +45,10 @@
 #include "screens/menubar.h"
 #include "screens/mapgeom.h"
 #include "screens/deploy_state.h"
+#include "screens/deployphase.h"
+#include "screens/deployscr.h"
+#include "screens/nationhex.h"
+#include "game/deploycmds.h"
 #include "screens/gamescreen_state.h"
 #include "screens/mapview_state.h"
 #include "screens/purchase_state.h"
@@ -211,14 +215,18 @@ void InitScreens() {
   DefineMainGameScreen();
   InstallCombatView();
   DefineLoadSaveScreen();
+  DefineDeployScreen();
   DefineRightMenuScreen();
   DefineLeftMenuScreen();
   DefineDlgOutScreen();
+  DefineNationHexScreen();
   DefineDlgInScreen();
   DefineDisbandScreen();
   DefineTurnScreen();
   DefineYesNoScreen();
   DefineListPickScreen();
+  DefineDeployPhaseScreen();
+  WireDeployCommands();
 }
 
 int InitGame(void* instance, int showCommand) {

@@ -33,6 +33,7 @@
 #include "screens/menucmds.h"
 #include "screens/moveanim.h"
 #include "screens/panels.h"
+#include "screens/placement.h"
 #include "screens/purchase_state.h"
 #include "screens/unitorders.h"
 #include "screens/deploy_state.h"
@@ -85,7 +86,6 @@ constexpr u32 kSideScrollMs = 100, kUpDownScrollMs = 60;
 constexpr u32 kReplayHotText = 274;
 constexpr u32 kWeatherTitleText = 130, kWeatherLineText = 128;
 constexpr u8 kCursorNormal = 0;
-constexpr u16 kDeployModeCapShip = 6;  // the cap command waits for the choice of a ship
 
 // The hidden corner.
 constexpr i32 kCornerLeftToArm = 2;
@@ -183,6 +183,21 @@ void ForgetHover() {
 
 // The selection is shown with its move range, its layer and in view.
 void ShowSelection() { ShowSelectedUnit(); }
+
+// A bought unit is placed on a hex lit for it.
+void DeployPurchasedUnitAt(u16 x, u16 y) {
+  UpdateMenuButtonEnables();
+  if (gCurrentPlayer >= kPlayerCount || GetHex(x, y)->highlight[gCurrentPlayer] != kHighlightLit) return;
+  DebugPrint("I just deployed it...\n");
+  gUndeployedUnitPtr = gPurchasedUnit;
+  gPurchasedUnit = nullptr;
+  PlaceUndeployedUnit(x, y, kNoEquip);
+  gSelectedUnit = nullptr;
+  HighlightVisibleHexes(gCurrentPlayer);
+  UpdateMenuButtonEnables();
+  SetMouseCursor(kCursorNormal);
+  gRedrawNeeded = 1;
+}
 
 void RefundWaitingPurchase() {
   // The price charged is given back exactly; pricing it again from the equipment would make or
@@ -393,13 +408,17 @@ i32 GameMapLeftClick(ElementRec* mapElement) {
   }
   if (gPurchasedUnit != nullptr) {
     DebugPrint("Deploy new unit.\n");
+    DeployPurchasedUnitAt(x, y);
     return 0;
   }
   if (gDebarkMode != 0) {
     DebarkSelectedUnitAt(x, y);
     return 0;
   }
-  if (gDeployMode == kDeployModeCapShip) return 0;
+  if (gDeployMode == kDeployCapShipChoice) {
+    ChooseCapShipAt(x, y);
+    return 0;
+  }
   UnitRec* unit = PickUnitAtHex(x, y);
   const bool bombOwn = IsBombingOwnHexYN(unit);
   // A unit the selected one cannot attack now does not stop a move into a hex in range.
@@ -440,7 +459,10 @@ i32 GameMapRightClick(ElementRec* mapElement) {
     ToggleStrategicMap();
     return 0;
   }
-  if (gDeployMode == kDeployModeCapShip) return 0;
+  if (gDeployMode == kDeployCapShipChoice) {
+    EndCapShipChoice();
+    return 0;
+  }
   if (gPurchasedUnit != nullptr) {
     RefundWaitingPurchase();
     return 0;

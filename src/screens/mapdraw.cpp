@@ -194,6 +194,13 @@ ElementRec* GameMapElement() {
   return at < 0 ? nullptr : &gMainGameScreen[at];
 }
 
+// During the deployment phase, the phase's map area; null elsewhere.
+const ElementRec* DeployPhaseMapElement() {
+  if (!IsGameModeYN(kDeploymentPhaseMode) || gDeployPhaseScreen == nullptr) return nullptr;
+  const i16 at = FindElementById(1, gDeployPhaseScreen, gDeployPhaseScreenCount);
+  return at < 0 ? nullptr : &gDeployPhaseScreen[at];
+}
+
 bool IsDoneForMarksYN(const UnitRec* unit, u8 unitClass) {
   if (unit->owner == gCurrentPlayer) {
     return unit->done != 0 || unit->attacked != 0 ||
@@ -343,8 +350,10 @@ void DrawSpottedOutline() {
   i32 xAdjust = 0;
   if (gStrategicMapOn != 0) {
     view = gStrategicMapView;
+  } else if (const ElementRec* phase = DeployPhaseMapElement(); phase != nullptr) {
+    DebugPrint("In here. %d->%d\n", phase->view.x0, phase->view.y0);
+    view = phase->view;
   } else {
-    // The deployment phase's own screen is not built yet: it shows the game screen's map.
     const ElementRec* map = GameMapElement();
     ChooseMapViewport(map != nullptr ? &map->view : &gScreenView, &view, &xAdjust);
   }

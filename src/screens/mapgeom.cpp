@@ -7,6 +7,7 @@
 #include "engine/prefs.h"
 #include "engine/screens.h"
 #include "engine/wndproc.h"
+#include "screens/deploy_state.h"
 #include "screens/gamescreen_state.h"
 #include "world/turn_state.h"
 #include "world/units.h"
@@ -154,9 +155,21 @@ namespace {
 // The viewport whose counts the scroller limits itself by; false when it has none.
 bool MeasureScrollView() {
   if (IsGameModeYN(kModeScenarioEditor)) {
-    // The deploy screen's map is not built yet: keep the counts last measured.
-    DebugPrint("ouch.\n");
+    const i16 at = gDeployScreen != nullptr ? FindElementById(1, gDeployScreen, gDeployScreenCount) : -1;
+    if (at < 0) {
+      DebugPrint("ouch.\n");
+      return true;
+    }
+    CalcVisibleHexes(&gDeployScreen[at].view);
     return true;
+  }
+  if (IsGameModeYN(kModeCampaignTransit) && gDeployPhaseScreen != nullptr) {
+    // The phase's map area is smaller than the game screen's map: its limits are its own.
+    const i16 at = FindElementById(1, gDeployPhaseScreen, gDeployPhaseScreenCount);
+    if (at >= 0) {
+      CalcVisibleHexes(&gDeployPhaseScreen[at].view);
+      return true;
+    }
   }
   if (gMainGameScreen == nullptr) return false;
   const i16 at = FindElementById(kMapElementId, gMainGameScreen, gMainGameScreenCountNoBars);

@@ -21,11 +21,13 @@
 #include "frontend/mainmenu.h"
 #include "platform/files.h"
 #include "platform/timers.h"
+#include "screens/deployphase.h"
 #include "screens/gamescr.h"
 #include "screens/gamescreen_state.h"
 #include "screens/mapgeom.h"
 #include "screens/mapview_state.h"
 #include "screens/menubar.h"
+#include "screens/placement.h"
 #include "net/netgame_state.h"
 #include "world/capmove.h"
 #include "world/combat.h"
@@ -109,7 +111,11 @@ void LeaveStrategicMap() {
   SetStrategicMapMode(0);
   gMap.viewX = gStrategicReturnViewX;
   gMap.viewY = gStrategicReturnViewY;
-  // The deployment phase's own map joins with that phase.
+  // The deployment phase has no side bars to give back.
+  if (IsGameModeYN(kModeCampaignTransit)) {
+    gRedrawNeeded = 1;
+    return;
+  }
   gSideBarsOn = gStrategicReturnSideBars != 0 ? 0 : 1;
   ToggleSideBars();
   gFullScreenMap = gSideBarsOn != 0 ? 0 : 1;
@@ -119,11 +125,16 @@ void EnterStrategicMap() {
   gStrategicReturnViewX = gMap.viewX;
   gStrategicReturnViewY = gMap.viewY;
   gStrategicReturnSideBars = gSideBarsOn;
-  gSideBarsOn = 0;
-  ToggleSideBars();
-  ElementRec* map = GetGameMapElement();
+  ElementRec* map = nullptr;
+  if (IsGameModeYN(kModeCampaignTransit)) {
+    map = GetDeployPhaseMapElement();
+  } else {
+    gSideBarsOn = 0;
+    ToggleSideBars();
+    map = GetGameMapElement();
+    if (map != nullptr && gCurrentScreen == gMainGameScreen) gCurrentScreenCount = GameScreenCount();
+  }
   if (map == nullptr) return;
-  if (gCurrentScreen == gMainGameScreen) gCurrentScreenCount = GameScreenCount();
   gShownMap = gMap;
   SetViewCenterFromOrigin(map);
   SetStrategicMapMode(1);
@@ -463,12 +474,17 @@ void CarrierOrCapCommand() {
       RemoveFromCap(unit);
     } else if (FindCapShips(unit)) {
       if (CountCapShips() > 1) {
-        // Choosing one of several ships by a map click joins with the placement screens.
         DebugPrint("Multiple possibilities...\n");
+        BeginCapShipChoice();
+        gRedrawNeeded = 1;
       } else {
         DebugPrint("Going onto cap...\n");
         AddToCap(gCapCandidates[0], unit, gCapCandidateSlots[0]);
-        DeselectUnit();
+        if (IsGameModeYN(kModeCampaignTransit)) {
+          gRedrawNeeded = 1;
+        } else {
+          DeselectUnit();
+        }
       }
     }
   }

@@ -8,6 +8,8 @@
 #include "world/scenario_state.h"
 #include "world/turn_state.h"
 
+void (*gUnitsSentOffMapHook)() = nullptr;
+
 namespace {
 
 // The stored pointer fields beside these entries stay 0; the slot bytes are the links.
@@ -56,6 +58,7 @@ void RelinkContainerAndCapLinks(UnitRec* unit, u8 newSlot) {
   // The planes aboard it point at its new slot, or go off the map with it.
   const EquipRec* equip = GetCurEquip(unit);
   const u32 places = equip != nullptr ? std::min<u32>(equip->containerMax, kCarriedCount) : 0;
+  bool sentOff = false;
   for (u32 i = 0; i < places; ++i) {
     UnitRec* plane = GetCarriedUnit(unit, i);
     if (plane == nullptr) continue;
@@ -67,8 +70,10 @@ void RelinkContainerAndCapLinks(UnitRec* unit, u8 newSlot) {
     unit->carriedRaw[i] = 0;
     if (GetContainer(plane) == unit) plane->containerSlot = kNoSlot;
     plane->offMap = 1;
+    sentOff = true;
     if (plane->owner < kPlayerCount) gDeployDone[plane->owner] = 0;
   }
+  if (sentOff && gUnitsSentOffMapHook != nullptr) gUnitsSentOffMapHook();
   // The fighters of its cap point at its new slot; on removal the entries are emptied.
   for (u32 i = 0; i < kCapCount; ++i) {
     UnitRec* fighter = GetCapUnit(unit, i);

@@ -64,3 +64,6 @@ i32 DrawUnitShape(i32 x, i32 y, ViewportRec* view, const void* shapes, i32 frame
 // Keeps carrier and cap links consistent when a unit changes slot (newSlot below 200) or leaves
 // play (newSlot 200 or more, taken as 255).
 void RelinkContainerAndCapLinks(UnitRec* unit, u8 newSlot);
+// Called after a unit leaving play sent the planes aboard it off the map, so the waiting list of
+// the placement screens takes them in; set at start-up (null: nothing more happens).
+extern void (*gUnitsSentOffMapHook)();
