@@ -92,6 +92,7 @@ std::vector<u8> ButtonShapes() {
   for (u32 i : {68u, 69u, 70u}) out[i] = At(hotPanel());
   // The standard buttons' faces carry no word: each screen names them on its own panel.
   out[31] = At(ButtonOf(39, 29, "", ButtonState::Up));
+  out[2] = At(ButtonOf(68, 18, "", ButtonState::Up));  // a plain face the caller writes on
   out[30] = At(ButtonOf(39, 29, "", ButtonState::Pressed));
   out[45] = At(ButtonOf(39, 29, "Yes", ButtonState::Up));
   out[44] = At(ButtonOf(39, 29, "Yes", ButtonState::Pressed));
@@ -231,17 +232,15 @@ constexpr PanelFileRec kPanelFiles[] = {
     {"aibucket.shp", 400, 300, "Prestige", 32},
     {"dayntscn.shp", 400, 300, "Night turns", 4},
     {"selunit.shp", 400, 300, "Transports", 32},
-    {"setprest.shp", 300, 200, "Hex nation", 4},
+    {"setprest.shp", 360, 380, "Hex nation", 4},
     {"indicatr.shp", 16, 16, "", 2},
     {"plcemnt.shp", 40, 30, "", 8},
     {"audio.shp", 360, 280, "Audio", 12},
     {"carrier.shp", 360, 260, "Carrier deck", 32},
     {"ctrlbar.shp", 80, 200, "Orders", 8},
-    {"deploy.shp", kScreenW, kScreenH, "Deploy", 24},
     {"gotounit.shp", 600, 420, "Go to unit", 32},
     {"score.shp", kScreenW, kScreenH, "Score", 48},
     {"glossary.shp", kScreenW, kScreenH, "Glossary", 48},
-    {"deploy_u.shp", kScreenW, kScreenH, "Deployment", 16},
     {"mltistrt.shp", 420, 300, "Network play", 8},
     {"guest.shp", 300, 240, "Join a game", 4},
     {"host.shp", 300, 240, "Host a game", 32},
@@ -249,6 +248,72 @@ constexpr PanelFileRec kPanelFiles[] = {
     {"exmnunit.shp", 240, 260, "Unit", 4},
     {"infoscrn.shp", kScreenW, kScreenH, "Information", 8},
 };
+
+// ---- the placement screens ----
+
+// The deploy screen's art, drawn after its map, so nothing may cover (68, 95)-(568, 479): the
+// header, the carousel's back, the unit box, the side box, the hover strip, the two button
+// columns carrying the 22 buttons' faces and the two side flags.
+std::vector<u8> DeployShapes() {
+  constexpr const char* kWords[22] = {"Save", "Load", "Vict", "Depl", "Natn", "Ownr", "Place", "Select",
+                                      "Air",  "Name", "",     "Buy",  "Str+", "Str-", "Exp+", "Exp-",
+                                      "Ent+", "Ent-", "Mount", "Trans", "Cap", "Quit"};
+  constexpr i32 kColumnH = 385, kButtonPitch = 33, kFirstButtonY = 12;
+  std::vector<Frame> out;
+  out.push_back(At(PanelOf(kScreenW, 73, "")));
+  Canvas carousel(275, 58, pal::kSteel + 2);
+  carousel.Bevel(0, 0, 275, 58, false);
+  out.push_back(At(carousel));
+  Canvas unitBox(236, 42, pal::kSteel + 5);
+  unitBox.Bevel(0, 0, 236, 42, false);
+  out.push_back(At(unitBox));
+  Canvas sideBox(50, 52, pal::kSteel + 3);
+  sideBox.Bevel(0, 0, 50, 52, true);
+  out.push_back(At(sideBox));
+  Canvas strip(kScreenW, 22, pal::kSteel + 1);
+  strip.Rect(0, 0, kScreenW, 22, pal::kGolds + 8);
+  out.push_back(At(strip));
+  for (const i32 side : {0, 1}) {
+    const i32 w = side == 0 ? 68 : 72;
+    const i32 buttonX = side == 0 ? 9 : 12;
+    Canvas column(w, kColumnH);
+    column.Panel(0, 0, w, kColumnH);
+    for (i32 k = 0; k < 11; ++k) {
+      const char* word = kWords[side * 11 + k];
+      column.Button(buttonX, kFirstButtonY + kButtonPitch * k, 50, 30, word, ButtonState::Up);
+    }
+    out.push_back(At(column));
+  }
+  for (const u8 group : {pal::kSideAllied, pal::kSideAxis}) {
+    Canvas flag(30, 32, pal::SideColour(group, 3));
+    flag.FillRect(0, 16, 30, 16, pal::SideColour(group, 1));
+    flag.Rect(0, 0, 30, 32, pal::kBlack);
+    out.push_back(At(flag));
+  }
+  return WriteShapeFile(out);
+}
+
+// A side's deployment-phase art: the background, the unit panel, the information strip and the
+// eight labelled buttons at their frames; the rest are spare plates.
+std::vector<u8> DeployPhaseShapes(const std::string& side) {
+  struct FaceRec {
+    u32 frame;
+    const char* word;
+  };
+  constexpr FaceRec kFaces[] = {{5, "Str+"}, {7, "Buy"}, {18, "Mount"}, {9, "Cap"},
+                                {17, "Trans"}, {8, "Air"}, {6, "Strat"}};
+  std::vector<Frame> out;
+  for (u32 i = 0; i < 19; ++i) out.push_back(At(ButtonOf(62, 34, "", ButtonState::Up)));
+  out[0] = At(PanelOf(kScreenW, kScreenH, "Deployment " + side));
+  Canvas panel(232, 56, pal::kSteel + 5);
+  panel.Bevel(0, 0, 232, 56, false);
+  out[2] = At(panel);
+  Canvas strip(kScreenW, 11, pal::kSteel + 1);
+  out[16] = At(strip);
+  for (const FaceRec& face : kFaces) out[face.frame] = At(ButtonOf(62, 34, face.word, ButtonState::Up));
+  out[4] = At(ButtonOf(62, 30, "Done", ButtonState::Up));
+  return WriteShapeFile(out);
+}
 
 // The attack-odds pop-up (frame 0): a small plate with a flag box for each side at (11, 12) and
 // (36, 12) and a well for each side's expected loss between 20 and 10 pixels above its bottom.
@@ -277,6 +342,9 @@ void Produce(Kit& kit) {
   kit.Add("strticon.shp", StrategicSquares(false), Placement::Archive, kPurpose);
   kit.Add("strtdim.shp", StrategicSquares(true), Placement::Archive, kPurpose);
   kit.Add("mouseshp.shp", MouseShapes(), Placement::Archive, "InitMouseBuffers");
+  kit.Add("deploy.shp", DeployShapes(), Placement::Archive, kPurpose);
+  kit.Add("deploy_u.shp", DeployPhaseShapes("U"), Placement::Archive, "LoadGraphicResources, BeginDeploymentPhase");
+  kit.Add("deploy_j.shp", DeployPhaseShapes("J"), Placement::Archive, "BeginDeploymentPhase");
   for (const PanelFileRec& file : kPanelFiles)
     kit.Add(file.name, PanelFile(file.w, file.h, file.title, file.frames), Placement::Archive, kPurpose);
   for (char light : {'L', 'D'}) {

@@ -30,10 +30,10 @@ const Lines kMisc = {
     // 6: day and night, at most 19 characters
     "Day", "Night",
     // 7: deploy screen tool tips, one per button
-    "Save the scenario", "Load a scenario", "Load a map", "Buy units", "Deploy units", "Remove a unit",
-    "Set victory hexes", "Show the air layer", "Set deployment hexes", "Set hex nations", "Set prestige",
-    "Set transports", "Set night turns", "Scenario settings", "Next side", "Centre the view", "Fog of war",
-    "Hex grid", "Strategic map", "Carrier or air cover", "Done", "Back to the main menu",
+    "Save the scenario", "Load a scenario", "Victory hexes", "Deployment hexes", "Lay nations", "Hex owners",
+    "Place units", "Select and move", "Air or ground layer", "Rename the unit", "!!!", "Buy units",
+    "Strength up", "Strength down", "Experience up", "Experience down", "Entrench more", "Entrench less",
+    "Mount or dismount", "Transport", "Carrier or air cover", "Back to the main menu",
     // 8: target types
     "Soft", "Hard", "Air", "Naval", "Submerged",
     // 9: kept, not shown
@@ -42,9 +42,9 @@ const Lines kMisc = {
     "None", "By sea or air", "By sea only", "By air only",
     // 11: media
     "Surface", "Air",
-    // 12: deployment-phase button tips
-    "Previous unit", "Next unit", "Place the unit", "Carrier or air cover", "Undo the placement",
-    "Air or ground layer", "Strategic map", "Begin the battle",
+    // 12: deployment-phase button tips, by button
+    "Buy strength", "Purchase", "Mount or submerge", "Air patrol", "Transport", "Air or ground layer",
+    "Strategic map", "Done",
 };
 
 const Lines kClasses = {
@@ -197,12 +197,12 @@ const Lines kTemp = {
     /*58*/ "Unused text 58",
     /*59*/ "Unavailable",
     /*60*/ "Every side in the game needs a nation.",
-    /*61*/ "Select",
-    /*62*/ "Place units",
-    /*63*/ "Move units",
-    /*64*/ "Deployment hexes",
-    /*65*/ "Victory hexes",
-    /*66*/ "Hex nations",
+    /*61*/ "Select and move",
+    /*62*/ "Victory hexes",
+    /*63*/ "Deployment hexes",
+    /*64*/ "Place units",
+    /*65*/ "Lay nations",
+    /*66*/ "Hex owners",
     /*67*/ "Untitled map",
     /*68*/ "The file could not be written.",
     /*69*/ "This side has the most deployment hexes allowed.",
@@ -427,7 +427,7 @@ const Lines kTemp = {
     /*288*/ "Disband this carrier and the aircraft aboard?",
     /*289*/ "Purchase price",
     /*290*/ "Upgrade price",
-    /*291*/ "Deploy your units",
+    /*291*/ "Some units are not placed yet. Begin the battle?",
     /*292*/ ": on",
     /*293*/ ": off",
     /*294*/ "The connection to the other player was lost.",

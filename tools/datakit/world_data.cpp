@@ -2,6 +2,7 @@
 // their place names, the weather-box and ammunition-box animations.
 #include <array>
 #include <cstdlib>
+#include <initializer_list>
 #include <iterator>
 #include <cstdio>
 #include <cstring>
@@ -571,14 +572,66 @@ std::vector<u8> BuildScenarioFile(const DemoScenario& s, const BuiltMap& map, co
     players[side].auxSlots = static_cast<u8>(nextAux[side] - kFirstAuxSlot);
   }
 
-  // Deployment hexes: the first clear hexes of each side's land inside the map's border.
-  for (u16 y = 1; y + 1 < map.height; ++y) {
-    for (u16 x = 2; x + 2 < map.width; ++x) {
-      const HexRec& hex = hexAt(x, y);
-      if (hex.terrain != 2 || hex.owner < 0) continue;
-      const u8 side = static_cast<u8>(hex.owner);
-      u8& count = block.deployHexCount[side];
-      if (count < 6) block.deployHexes[count++][side] = DeployHexRec{x, y};
+  // Deployment hexes, as many as the side has core units: its first airfield, then sea hexes
+  // beside its ports, then clear land, all inside the map's border.
+  auto addDeployHex = [&](u8 side, u16 x, u16 y) {
+    u8& count = block.deployHexCount[side];
+    for (u8 i = 0; i < count; ++i) {
+      if (block.deployHexes[i][side].x == x && block.deployHexes[i][side].y == y) return;
+    }
+    if (count < nextCore[side]) block.deployHexes[count++][side] = DeployHexRec{x, y};
+  };
+  auto isOwn = [&](u16 x, u16 y, u8 side, std::initializer_list<u8> terrains) {
+    const HexRec& hex = hexAt(x, y);
+    if (hex.owner != static_cast<i8>(side)) return false;
+    for (u8 t : terrains) {
+      if (hex.terrain == t) return true;
+    }
+    return false;
+  };
+  auto nextToOwnPort = [&](u16 x, u16 y, u8 side) {
+    for (i32 dy = -1; dy <= 1; ++dy) {
+      for (i32 dx = -1; dx <= 1; ++dx) {
+        const i32 nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= map.width || ny >= map.height) continue;
+        if (isOwn(static_cast<u16>(nx), static_cast<u16>(ny), side, {1, 26})) return true;
+      }
+    }
+    return false;
+  };
+  auto forInterior = [&](auto visit) {
+    for (u16 y = 1; y + 1 < map.height; ++y) {
+      for (u16 x = 2; x + 2 < map.width; ++x) visit(x, y);
+    }
+  };
+  constexpr u32 kSeaDeployHexes = 2;
+  for (u8 side = 0; side < 2; ++side) {
+    bool airfield = false;
+    forInterior([&](u16 x, u16 y) {
+      if (!airfield && isOwn(x, y, side, {33})) {
+        addDeployHex(side, x, y);
+        airfield = true;
+      }
+    });
+    u32 sea = 0;
+    forInterior([&](u16 x, u16 y) {
+      const u8 t = hexAt(x, y).terrain;
+      if (sea < kSeaDeployHexes && t >= 28 && t <= 31 && nextToOwnPort(x, y, side)) {
+        addDeployHex(side, x, y);
+        ++sea;
+      }
+    });
+    forInterior([&](u16 x, u16 y) {
+      if (isOwn(x, y, side, {2})) addDeployHex(side, x, y);
+    });
+  }
+  // A side with nothing waiting off the map has deployed.
+  u32 deployDone[kPlayerCount] = {};
+  for (u8 side = 0; side < 2; ++side) {
+    deployDone[side] = 1;
+    for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
+      const UnitRec& u = unitAt(slot, side);
+      if (u.strength > 0 && u.offMap != 0) deployDone[side] = 0;
     }
   }
 
@@ -592,7 +645,6 @@ std::vector<u8> BuildScenarioFile(const DemoScenario& s, const BuiltMap& map, co
   Append(out, block);
   const auto* unitBytes = reinterpret_cast<const u8*>(table.data());
   out.insert(out.end(), unitBytes, unitBytes + table.size() * sizeof(UnitRec));
-  const u32 deployDone[kPlayerCount] = {};
   Append(out, deployDone);
   Append(out, players);
   return out;
