@@ -124,6 +124,8 @@ void StartScenarioPlay() {
   // A deployment phase can end in the strategic map, where the side-bar switch does nothing and
   // the command buttons have their strategic set.
   SetStrategicMapMode(0);
+  BeginGameTurn();
+  BeginPlayerTurn();
   UpdateMenuButtonEnables();
   StartGameplayMusic();
   EnterMainGameScreen();

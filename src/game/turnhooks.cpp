@@ -6,6 +6,8 @@
 #include "frontend/mainmenu.h"
 #include "screens/entrench.h"
 #include "screens/gamescr.h"
+#include "screens/menubar.h"
+#include "screens/unitorders.h"
 #include "world/scenfile.h"
 #include "world/turn.h"
 
@@ -13,6 +15,7 @@ namespace {
 
 void ToggleGameScreenSideBars() { ToggleSideBars(); }
 void OpenMainMenu() { switchToScreen(gMainMenuScreen, gMainMenuScreenCount); }
+void RemoveToolTip() { MenuRemoveHotText(nullptr); }
 
 }  // namespace
 
@@ -23,4 +26,7 @@ void InstallTurnHooks() {
   gMapTablesHook = &AiBuildDistanceMaps;
   gTurnHooks.toggleSideBars = &ToggleGameScreenSideBars;
   gTurnHooks.openMainMenu = &OpenMainMenu;
+  gTurnHooks.showFirstUnit = &ShowFirstUnit;
+  gTurnHooks.updateMenuButtonEnables = &UpdateMenuButtonEnables;
+  gTurnHooks.removeToolTip = &RemoveToolTip;
 }

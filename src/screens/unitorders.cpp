@@ -46,6 +46,18 @@ void ShowSelectedUnit() {
   gRedrawNeeded = 1;
 }
 
+void ShowFirstUnit() {
+  gCycleUnit = nullptr;
+  gSelectedUnit = DetermineNextCycled();
+  if (gSelectedUnit != nullptr) {
+    gUnitButtonsShown = 1;
+    ShowSelectedUnit();
+    gSelectedUnit = nullptr;
+    gUnitButtonsShown = 0;
+  }
+  gCycleUnit = nullptr;
+}
+
 void MoveSelectedUnitTo(ElementRec* mapElement, u16 x, u16 y) {
   UnitRec* unit = gSelectedUnit;
   if (unit == nullptr) return;

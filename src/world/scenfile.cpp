@@ -23,6 +23,7 @@
 #include "world/availability.h"
 #include "world/bytes.h"
 #include "engine/dice.h"
+#include "world/turn.h"
 #include "world/turn_state.h"
 #include "world/equipavail.h"
 #include "world/hotseat.h"
@@ -300,6 +301,7 @@ void ClearAllLinks(UnitRec& u) {
 
 // The human side keeps its core units from the previous scenario, off the map.
 void CarryOverCampaignUnits(const std::vector<UnitRec>& fileUnits) {
+  InitScenarioWeather();
   const u32 p = gCurrentPlayer;
   std::vector<UnitRec> kept(kCoreSlotCount);
   for (u32 slot = 0; slot < kCoreSlotCount; ++slot) kept[slot] = gUnits[slot][p];

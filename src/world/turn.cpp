@@ -12,9 +12,13 @@
 #include "engine/prefs.h"
 #include "engine/pump.h"
 #include "engine/resources.h"
+#include "engine/screens.h"
 #include "engine/startup.h"
 #include "engine/texts.h"
 #include "engine/tools.h"
+#include "net/netgame_state.h"
+#include "platform/timers.h"
+#include "platform/window.h"
 #include "screens/gamescreen_state.h"
 #include "world/combat.h"
 #include "world/calendar.h"
@@ -22,8 +26,11 @@
 #include "world/fog.h"
 #include "world/mapfile.h"
 #include "world/orderflags.h"
+#include "world/playback.h"
+#include "world/replay.h"
 #include "world/scenario_state.h"
 #include "world/scenfile.h"
+#include "world/turnchange.h"
 #include "world/unitrules.h"
 
 TurnHooksRec gTurnHooks;  // set by start-up
@@ -35,6 +42,7 @@ constexpr u32 kFuelOutText = 202;
 constexpr u32 kWaitCursorFrame = 7;
 constexpr u32 kNormalCursorFrame = 0;
 constexpr const char kDayPalette[] = "day.pal";
+constexpr u32 kTurnScreenWaitMs = 8000;  // the turn picture goes on by itself after this
 
 // Pictures, palettes and the cursor only where there is a display: the rules also run without
 // one.
@@ -94,7 +102,41 @@ void PickNextPlayer() {
       return;
     }
     player.hadTurn = 1;
+    // A skipped player's replay shows nothing rather than an older turn.
+    WriteEmptyReplayFile(p);
   }
+}
+
+// The turn picture is a screen: only with a display and once the screens are defined.
+bool ShowsTurnScreenYN() { return HasDisplayYN() && gTurnArtScreen != nullptr; }
+
+void ShowTurnScreen() {
+  LoadTurnArt();
+  SetMouseCursor(kWaitCursorFrame);
+  // Rolled once as the screen opens; its redraws show the kept value.
+  gTurnForecast = ForecastWeather();
+  switchToScreen(gTurnArtScreen, gTurnArtScreenCount);
+}
+
+// Until the player clicks the turn picture away; outside network games the picture goes on by
+// itself after a while, as if clicked.
+void WaitForTurnScreenClick() {
+  gTurnScreenClicked = 0;
+  const u32 start = timeGetTime();
+  while (gTurnScreenClicked == 0 && gProgramRunning != 0) {
+    PumpAndAct();
+    if (gTurnScreenClicked != 0) break;
+    if (gNetworkGame == 0 && timeGetTime() - start >= kTurnScreenWaitMs) {
+      TurnScreenClick(nullptr);
+      break;
+    }
+    WaitForMessageOrTimer(kMaxIdleWaitMs);
+  }
+}
+
+template <typename Hook>
+void RunHook(Hook hook) {
+  if (hook != nullptr) hook();
 }
 
 void ResetUnitForTurn(UnitRec* u) {
@@ -158,6 +200,7 @@ void BurnIdleFuel(UnitRec* u, const EquipRec* equip) {
 void AdvanceTurn() {
   gEndTurnRequest = 0;
   gGameOver = 0;
+  RunHook(gTurnHooks.removeToolTip);
   if (gWinner != kWinnerRunning) {
     gScenarioEndRequest = 1;
     return;
@@ -169,6 +212,12 @@ void AdvanceTurn() {
   }
   if (gWinner != kWinnerRunning) {
     gScenarioEndRequest = 1;
+    return;
+  }
+  // Between two human sides on one machine the game is handed over through a save; a computer
+  // side's turn runs here as in any other game, or nobody would ever end it.
+  if (gHotSeatOn != 0 && !IsComputerYN(gCurrentPlayer) && gTurnHooks.handOverHotSeat != nullptr) {
+    gTurnHooks.handOverHotSeat();
     return;
   }
   BeginPlayerTurn();
@@ -188,6 +237,7 @@ void EndPlayerTurn() {
   const u32 player = gCurrentPlayer;
   if (player < kPlayerCount) {
     UpdateUnitsAtTurnEnd(player);
+    EndReplayRecording();
     ComputeFogOfWar(player);
     HighlightVisibleHexes(player);
     gPlayers[player].hadTurn = 1;
@@ -248,8 +298,9 @@ void BeginGameTurn() {
 u32 BeginPlayerTurn() {
   const u32 player = gCurrentPlayer < kPlayerCount ? gCurrentPlayer : 0;
   gCycleUnit = nullptr;
+  const bool turnScreen = ShowsTurnScreenYN();
+  if (turnScreen) ShowTurnScreen();
   if (HasDisplayYN()) {
-    SetMouseCursor(kWaitCursorFrame);
     LoadCommandCenterShapes();
     LoadWeatherShapes();
     LoadRandomAmpShapes();
@@ -264,16 +315,20 @@ u32 BeginPlayerTurn() {
     UnitRec* u = &gUnits[slot][player];
     if (u->strength > 0) ResetUnitForTurn(u);
   }
+  RunHook(gTurnHooks.showFirstUnit);
   HighlightVisibleHexes(gViewingPlayer);
   UpdateUnitActionFlags(gSelectedUnit);
+  RunHook(gTurnHooks.updateMenuButtonEnables);
+  StartReplayRecording();
   if (HasDisplayYN()) SetMouseCursor(kNormalCursorFrame);
+  if (turnScreen) WaitForTurnScreenClick();
   if (gTurnScreenQuit != 0) {
     if (HasDisplayYN()) {
       ClearScreen();
       LoadPalette(kDayPalette);
     }
     gTurnScreenQuit = 0;
-    if (gTurnHooks.openMainMenu != nullptr) gTurnHooks.openMainMenu();
+    RunHook(gTurnHooks.openMainMenu);
     return 0;
   }
   if (gAnimationsOn != 0) {

@@ -29,6 +29,10 @@ struct TurnHooksRec {
   void (*computerTurn)();                // the computer opponent plays the current player's turn
   void (*toggleSideBars)();              // the game screen's switch between its two forms
   void (*openMainMenu)();                // leaves the game for the main menu
+  void (*showFirstUnit)();               // brings the first unit of the cycle into view
+  void (*updateMenuButtonEnables)();     // the command buttons for the turn's state
+  void (*removeToolTip)();               // takes a command button's tool tip off the screen
+  void (*handOverHotSeat)();             // the hot-seat save between two human players' turns
 };
 extern TurnHooksRec gTurnHooks;
 
@@ -52,6 +56,8 @@ void UpdateGroundState();
 void InitScenarioWeather();
 // The climate table entry of the scenario's climate and month (a bad month counts as January).
 const u8* GetClimateEntry();
+// The weather 0..3 expected next turn, on dice of its own: the real weather is rolled apart.
+u8 ForecastWeather();
 
 // End of the game.
 bool CheckEndConditions(bool atTurnEnd);

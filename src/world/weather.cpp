@@ -28,6 +28,7 @@ constexpr u8 kWetnessStep = 2;
 constexpr u8 kMudWetness = 3;        // wetness from which the ground turns to mud or frost
 constexpr u8 kBadGroundWetness = 5;  // a scenario that starts on bad ground
 constexpr u8 kMinStartSpell = 2;
+constexpr u8 kChangingSpell = 2;     // fewer turns left than this: the weather changes next turn
 constexpr u8 kMapTypeDry = 1;        // maps where a bad spell never brings rain or snow
 constexpr i32 kPercent = 100;
 
@@ -85,6 +86,25 @@ void WeatherTurn() {
     gGroundWetness = std::min<u8>(gGroundWetness + kWetnessStep, kMaxGroundWetness);
   }
   UpdateGroundState();
+}
+
+u8 ForecastWeather() {
+  const u8* e = GetClimateEntry();
+  u8 next = 0;
+  u8 kind = static_cast<u8>(gPrecipKind);
+  if (gWeatherTurnsLeft < kChangingSpell) {
+    // The spell ends next turn: clear weather turns bad, anything else clears.
+    if (gWeather == kWeatherClear) {
+      kind = RollDice(1, kPercent) > e[kSnowChance] ? kWeatherRain : kWeatherSnow;
+      next = kind;
+    }
+  } else if (gWeather != kWeatherClear) {
+    next = kind;
+  }
+  if (next == kWeatherClear) return kWeatherClear;
+  const bool dry = gMap.mapType == kMapTypeDry || RollDice(1, kPercent) > e[kPrecipChance];
+  // A spell with no kind of its own (a start without precipitation) forecasts no rain or snow.
+  return dry || kind < kWeatherRain ? kWeatherOvercast : kind;
 }
 
 void InitScenarioWeather() {

@@ -74,7 +74,7 @@ class CombatPanelRoadTest : public programfix::ProgramTest {
     ASSERT_TRUE(Click(ElementOf(gMainMenuScreen, gMainMenuScreenCount, kMainMenuScenarioId)));
     ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenFirstLineId + kGuadalcanalRow)));
     ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenStartId)));
-    ASSERT_TRUE(Click(ElementOf(gOptionScreen, gOptionScreenCount, kOptionStartId)));
+    ASSERT_TRUE(ClickAndOpenTheTurn(ElementOf(gOptionScreen, gOptionScreenCount, kOptionStartId)));
     ASSERT_EQ(gCurrentScreen, gMainGameScreen);
   }
   static std::pair<i32, i32> HexCentre(u16 col, u16 row) {

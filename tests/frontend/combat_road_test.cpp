@@ -37,7 +37,7 @@ class CombatRoadTest : public programfix::ProgramTest {
     ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenFirstLineId + kMidwayRow)));
     ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenStartId)));
     ASSERT_EQ(gCurrentScreen, gOptionScreen);
-    ASSERT_TRUE(Click(ElementOf(gOptionScreen, gOptionScreenCount, kOptionStartId)));
+    ASSERT_TRUE(ClickAndOpenTheTurn(ElementOf(gOptionScreen, gOptionScreenCount, kOptionStartId)));
     ASSERT_EQ(gCurrentScreen, gMainGameScreen);
   }
   static std::pair<i32, i32> HexCentre(u16 col, u16 row) {

@@ -20,7 +20,9 @@
 #include "screens/menubar.h"
 #include "screens/menubar_state.h"
 #include "sound/music.h"
+#include "platform/timers.h"
 #include "world/fileflags.h"
+#include "world/replay.h"
 #include "world/scenfile.h"
 #include "world/turn_state.h"
 #include "world/turnchange.h"
@@ -46,6 +48,13 @@ class OptionScreenTest : public programfix::ProgramTest {
     gHotSeatOn = 0;
     gCampaignSide = kNoCampaignSide;
     programfix::ProgramTest::TearDown();
+  }
+  // The click that takes the first turn's picture away, waiting in the queue for the start.
+  static void PushTurnPictureClick() {
+    for (bool down : {true, false}) {
+      SDL_Event ev = Button(down, kPictureX, kPictureY);
+      SDL_PushEvent(&ev);
+    }
   }
   // The element with the id for the player (ids repeat for the two modifiers' displays).
   static ElementRec& Option(i16 id) { return ElementOf(gOptionScreen, gOptionScreenCount, id); }
@@ -183,27 +192,34 @@ TEST_F(OptionScreenTest, BackGoesWhereTheGameModeSays) {
 }
 
 TEST_F(OptionScreenTest, StartBeginsPlayOnTheGameScreenInEitherForm) {
+  // The first player's own side-bar choice (as the preferences stored it, or as it last left
+  // its turn) is the form its turn opens in.
   struct Case {
     u32 sideBars;
+    u32 stored;
     u8 strategic;
     u32 count;
   };
-  for (const Case c : {Case{1, 0, gMainGameScreenCount}, Case{0, 0, gMainGameScreenCountNoBars},
-                       Case{1, 1, gMainGameScreenCount}}) {
-    SCOPED_TRACE(testing::Message() << c.sideBars << int(c.strategic));
+  for (const Case c : {Case{1, 1, 0, gMainGameScreenCount}, Case{0, 0, 0, gMainGameScreenCountNoBars},
+                       Case{1, 1, 1, gMainGameScreenCount}, Case{1, 0, 0, gMainGameScreenCountNoBars},
+                       Case{0, 1, 0, gMainGameScreenCount}}) {
+    SCOPED_TRACE(testing::Message() << c.sideBars << c.stored << int(c.strategic));
     LoadOptionShapes();
     switchToScreen(gOptionScreen, gOptionScreenCount);
     gSideBarsOn = c.sideBars;
+    for (u32& perPlayer : gSideBarsOnByPlayer) perPlayer = c.stored;
     gStrategicMapOn = c.strategic;
     gGameTurn = 3;
     gSoundOn = 1;
     gMusicOn = 1;
     gMusicCommand = kMusicStopAfterFade;
     ElementRec& start = Option(kOptionStartId);
+    PushTurnPictureClick();
     start.onLeftUp(&start);
     EXPECT_EQ(gCurrentScreen, gMainGameScreen);
     EXPECT_EQ(gCurrentScreenCount, c.count);
-    EXPECT_EQ(gFullScreenMap, c.sideBars != 0 ? 0 : 1);
+    EXPECT_EQ(gSideBarsOn, c.stored);
+    EXPECT_EQ(gFullScreenMap, c.stored != 0 ? 0 : 1);
     EXPECT_EQ(gStrategicMapOn, 0);
     std::vector<u8> enables(gMenuButtonEnables, gMenuButtonEnables + kMenuCommands);
     UpdateMenuButtonEnables();
@@ -213,13 +229,54 @@ TEST_F(OptionScreenTest, StartBeginsPlayOnTheGameScreenInEitherForm) {
     EXPECT_EQ(gMusicCommand, kMusicPlay);
     EXPECT_EQ(gMusicTheme, kMusicThemeGameplay);
     EXPECT_EQ(gOptionShapes, nullptr);
+    EXPECT_EQ(gTurnArtBuffer, nullptr) << "the turn picture was let go";
     EXPECT_EQ(gEndTurnRequest, 0) << "the human moves first";
   }
+}
+
+TEST_F(OptionScreenTest, TheFirstTurnBeginsWithItsIncomeAndItsFirstUnitInView) {
+  const u32 player = gScenario.firstPlayer;
+  const u16 before = gPrestige[player];
+  gSelectedUnit = nullptr;
+  ElementRec& start = Option(kOptionStartId);
+  PushTurnPictureClick();
+  start.onLeftUp(&start);
+  EXPECT_EQ(gPrestige[player], before + gScenario.turnPrestige[0][player]) << "the turn's income";
+  EXPECT_EQ(gSelectedUnit, nullptr) << "the first unit was shown, not left selected";
+  EXPECT_EQ(gCycleUnit, nullptr);
+  EXPECT_EQ(gViewingPlayer, player);
+  EXPECT_EQ(gReplayFile, nullptr) << "a human's turn against the computer is not recorded";
+}
+
+u32 gStepClock = 0;
+u32 gPictureUp = 0, gPictureLast = 0;
+// One millisecond a read; notes the first and the last read while the turn picture stands.
+u32 SteppingClock() {
+  ++gStepClock;
+  if (gCurrentScreen == gTurnArtScreen) {
+    if (gPictureUp == 0) gPictureUp = gStepClock;
+    gPictureLast = gStepClock;
+  }
+  return gStepClock;
+}
+
+TEST_F(OptionScreenTest, UnclickedTheTurnPictureGoesOnByItselfAfterEightSeconds) {
+  gStepClock = 1000;
+  gPictureUp = gPictureLast = 0;
+  SetTimerClock(SteppingClock);
+  ElementRec& start = Option(kOptionStartId);
+  start.onLeftUp(&start);
+  SetTimerClock(nullptr);
+  ASSERT_NE(gPictureUp, 0u) << "the turn picture stood";
+  EXPECT_GE(gPictureLast - gPictureUp, 7990u);
+  EXPECT_LT(gPictureLast - gPictureUp, 8100u);
+  EXPECT_EQ(gCurrentScreen, gMainGameScreen);
 }
 
 TEST_F(OptionScreenTest, AComputerMovingFirstHasItsTurnEndedByTheLoop) {
   gPlayers[0].computer = 1;
   ElementRec& start = Option(kOptionStartId);
+  PushTurnPictureClick();
   start.onLeftUp(&start);
   EXPECT_EQ(gCurrentScreen, gMainGameScreen);
   EXPECT_EQ(gEndTurnRequest, 1);

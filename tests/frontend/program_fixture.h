@@ -110,6 +110,15 @@ class ProgramTest : public ::testing::Test {
     return Run({Motion(x, y), Button(true, x, y), Button(false, x, y)});
   }
 
+  // A click on a button that begins play, then one on the turn picture the first turn opens
+  // with: the start waits for it inside the first click.
+  bool ClickAndOpenTheTurn(const ElementRec& e) {
+    const i32 x = e.x + e.w / 2, y = e.y + e.h / 2;
+    return Run({Motion(x, y), Button(true, x, y), Button(false, x, y), Button(true, kPictureX, kPictureY),
+                Button(false, kPictureX, kPictureY)});
+  }
+  static constexpr i32 kPictureX = 320, kPictureY = 240;
+
   std::filesystem::path folder_;
   int exitCode_ = -1;
 };

@@ -3,8 +3,13 @@
 
 #include <vector>
 
+#include <string>
+
+#include "engine/dlgin.h"
+#include "engine/draw.h"
 #include "engine/graph.h"
 #include "engine/prefs.h"
+#include "platform/timers.h"
 #include "frontend/options.h"
 #include "frontend/pickscen.h"
 #include "frontend/pickscen_state.h"
@@ -17,6 +22,7 @@
 #include "world/map.h"
 #include "world/movement.h"
 #include "world/scenfile.h"
+#include "world/hotseat.h"
 #include "world/turnchange.h"
 #include "world/units.h"
 #include "world/units_state.h"
@@ -24,6 +30,28 @@
 namespace {
 
 constexpr u16 kGuadalcanalRow = 2;
+
+// What the program showed inside the start's waits, read from the clock those waits poll: the
+// frame once the turn picture stood, and the password box once it held three characters.
+struct Seen {
+  std::vector<u8> picture;
+  u32 typed = 0;
+  i32 shownWidth = -1, starsWidth = -2, lettersWidth = -3;
+};
+Seen gSeen;
+u32 gClock = 100000;
+
+u32 WatchingClock() {
+  if (gSeen.picture.empty() && gCurrentScreen == gTurnArtScreen && gHotSeatPasswordAsked == 0 && gRedrawNeeded == 0)
+    gSeen.picture.assign(gScreenBitmap.pixels, gScreenBitmap.pixels + 640 * 480);
+  if (gHotSeatPasswordAsked != 0 && gInputLength == 3 && gSeen.typed == 0) {
+    gSeen.typed = gInputLength;
+    gSeen.shownWidth = gInputPixelWidth;
+    gSeen.starsWidth = GetTextWidth("***");
+    gSeen.lettersWidth = GetTextWidth("abc");
+  }
+  return ++gClock;
+}
 
 class ScenarioRoadTest : public programfix::ProgramTest {
  protected:
@@ -44,8 +72,9 @@ class ScenarioRoadTest : public programfix::ProgramTest {
     EXPECT_EQ(gPickScenSelectedRow, kGuadalcanalRow);
     ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, buttonId)));
     ASSERT_EQ(gCurrentScreen, gOptionScreen);
-    ASSERT_TRUE(Click(ElementOf(gOptionScreen, gOptionScreenCount, kOptionStartId)));
   }
+  // The options' Start and a click through the first turn's picture.
+  void StartPlay() { ASSERT_TRUE(ClickAndOpenTheTurn(ElementOf(gOptionScreen, gOptionScreenCount, kOptionStartId))); }
   // The screen position of a hex's centre in the game map's view.
   static std::pair<i32, i32> HexCentre(u16 col, u16 row) {
     gShownMap = gMap;
@@ -58,6 +87,7 @@ class ScenarioRoadTest : public programfix::ProgramTest {
 
 TEST_F(ScenarioRoadTest, StartThenStartOpensTheGameScreenOnTheChosenScenario) {
   PickGuadalcanalWith(kPickScenStartId);
+  StartPlay();
   ASSERT_EQ(gCurrentScreen, gMainGameScreen);
   EXPECT_EQ(gCurrentScreenCount, gSideBarsOn != 0 ? gMainGameScreenCount : gMainGameScreenCountNoBars);
   EXPECT_EQ(gScenarioNumber, kGuadalcanalRow);
@@ -83,17 +113,43 @@ TEST_F(ScenarioRoadTest, StartThenStartOpensTheGameScreenOnTheChosenScenario) {
   }
 }
 
-TEST_F(ScenarioRoadTest, TheHotSeatRoadLeavesBothSidesHuman) {
+TEST_F(ScenarioRoadTest, TheHotSeatRoadOpensOnTheTurnPictureAndAMaskedPassword) {
   PickGuadalcanalWith(kPickScenHotSeatId);
+  const ElementRec& start = ElementOf(gOptionScreen, gOptionScreenCount, kOptionStartId);
+  const i32 sx = start.x + start.w / 2, sy = start.y + start.h / 2;
+  gSeen = {};
+  SetTimerClock(WatchingClock);
+  ASSERT_TRUE(Run({Motion(sx, sy), Button(true, sx, sy), Button(false, sx, sy), Button(true, kPictureX, kPictureY),
+                   Button(false, kPictureX, kPictureY), Key(SDLK_a, SDL_SCANCODE_A, 0), Typed('a'),
+                   Key(SDLK_b, SDL_SCANCODE_B, 0), Typed('b'), Key(SDLK_c, SDL_SCANCODE_C, 0), Typed('c'),
+                   Key(SDLK_RETURN, SDL_SCANCODE_RETURN, 0)}));
+  SetTimerClock(nullptr);
+
+  ASSERT_FALSE(gSeen.picture.empty()) << "the first turn opened on its picture";
+  auto at = [](i32 x, i32 y) { return gSeen.picture[y * 640 + x]; };
+  for (i32 row : {150, 151, 255, 358, 359})
+    for (i32 x = 220 + row % 2; x < 420; x += 40) EXPECT_EQ(at(x, row), 0) << "darkened panel at " << x << "," << row;
+  u32 pictureShown = 0;
+  for (i32 x = 0; x < 640; x += 8) pictureShown += at(x, 40) != 0 ? 1 : 0;
+  EXPECT_GT(pictureShown, 0u) << "the picture above the panel";
+
+  EXPECT_EQ(gSeen.typed, 3u) << "the password box took the three letters";
+  EXPECT_EQ(gSeen.shownWidth, gSeen.starsWidth) << "each shows as '*'";
+  EXPECT_NE(gSeen.starsWidth, gSeen.lettersWidth) << "the test font tells stars from letters";
+
   ASSERT_EQ(gCurrentScreen, gMainGameScreen);
   EXPECT_EQ(gHotSeatOn, 1);
   EXPECT_EQ(+gPlayers[0].computer, 0u);
   EXPECT_EQ(+gPlayers[1].computer, 0u);
   EXPECT_EQ(gHotSeatSideMark[1], 1);
+  EXPECT_EQ(static_cast<u8>(gHotSeatPasswords[0][0]), kPasswordMark) << "kept as a digest";
+  EXPECT_TRUE(HotSeatPasswordMatchesYN(gHotSeatPasswords[0], "ABC"));
+  EXPECT_EQ(std::string(gInputText).find_first_of("abcABC"), std::string::npos) << "the typed text is wiped";
 }
 
 TEST_F(ScenarioRoadTest, AUnitPickedOnTheStartedScenarioMovesByClicksWithItsPointsLeft) {
   PickGuadalcanalWith(kPickScenStartId);
+  StartPlay();
   ASSERT_EQ(gCurrentScreen, gMainGameScreen);
   const ElementRec* map = GetGameMapElement();
   auto onScreen = [&](u16 col, u16 row) {

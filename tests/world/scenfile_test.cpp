@@ -467,7 +467,11 @@ TEST_F(ScenarioFileTest, CampaignContinuationKeepsTheHumanSidesCoreUnits) {
   gUnits[0][0].mode = kModeEmbarked;
   gUnits[0][0].embarkEquip = kSeaTransport;
   gScenario.seaTransports[0] = 2;
+  gScenario.startWeather = kWeatherRain;
+  gScenario.startWeatherDays = 4;
   SaveAndRead("C:\\SCEN\\next.scn", "SCEN/next.scn");
+  gWeather = kWeatherClear;
+  gPrecipKind = 0;
   // The units the player brings from the previous scenario.
   for (u32 slot = 0; slot < kCoreSlotCount; ++slot) gUnits[slot][0].strength = 0;
   UnitRec& veteran = gUnits[3][0];
@@ -499,6 +503,8 @@ TEST_F(ScenarioFileTest, CampaignContinuationKeepsTheHumanSidesCoreUnits) {
   EXPECT_EQ(gUnits[0][1].strength, 10) << "the other side comes from the file";
   EXPECT_EQ(+gPlayers[0].computer, 0u);
   EXPECT_EQ(+gPlayers[1].computer, 1u);
+  EXPECT_EQ(gPrecipKind, kWeatherRain) << "the next scenario opens in its own starting weather";
+  EXPECT_EQ(gWeather, kWeatherOvercast);
   gGameMode = 1u << kModeScenarioGame;
 }
 

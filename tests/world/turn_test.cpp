@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,10 +15,13 @@
 #include "frontend/campaign_state.h"
 #include "frontend/globe_state.h"
 #include "frontend/transit_state.h"
+#include "platform/files.h"
 #include "rules_fixture.h"
 #include "world/calendar.h"
 #include "world/counters.h"
+#include "world/replay.h"
 #include "world/turn.h"
+#include "world/turnchange.h"
 
 namespace {
 
@@ -57,6 +64,13 @@ class TurnRules : public rulesfix::RulesTest {
  protected:
   void SetUp() override {
     RulesTest::SetUp();
+    // Recorded turns write their replay files into the game folder.
+    folder_ = std::filesystem::temp_directory_path() /
+              ("korvan_turns_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder_);
+    SetGameFolderForTest(folder_.string());
+    SetReplayFolderProbeForTest(nullptr);
     gWinner = kWinnerRunning;
     gGameOver = 0;
     gEndTurnRequest = 0;
@@ -78,8 +92,11 @@ class TurnRules : public rulesfix::RulesTest {
     gGameOver = 0;
     gEndTurnRequest = 0;
     gScenarioEndRequest = 0;
+    CloseReplayFile();
     RulesTest::TearDown();
+    std::filesystem::remove_all(folder_);
   }
+  std::filesystem::path folder_;
   void SetVictoryHexes(std::initializer_list<std::pair<u16, u16>> hexes) {
     u32 n = 0;
     for (auto [x, y] : hexes) {
@@ -400,6 +417,69 @@ TEST_F(TurnRules, WeatherFollowsTheClimateAndTheDice) {
     EXPECT_LE(gWeatherTurnsLeft, 8) << int(left);
     EXPECT_EQ(gGroundWetness, 3);
   }
+}
+
+TEST_F(TurnRules, TheForecastFollowsTheSpellAndRollsItsOwnDice) {
+  gScenario.climate = 1;  // January: 5/5/95/60
+  struct Case {
+    const char* what;
+    u8 weather, left, mapType;
+    u32 kind;
+    std::initializer_list<std::pair<i32, i32>> rolls;
+    u8 forecast;
+  };
+  const Case cases[] = {
+      {"a clear spell ends: snow up to the snow chance, falling", kWeatherClear, 1, 0, 0, {{100, 95}, {100, 60}}, kWeatherSnow},
+      {"a clear spell ends: rain above it, dry this turn", kWeatherClear, 1, 0, 0, {{100, 96}, {100, 61}}, kWeatherOvercast},
+      {"a clear spell ends: rain, falling", kWeatherClear, 0, 0, 0, {{100, 100}, {100, 1}}, kWeatherRain},
+      {"map type 1 forecasts no rain or snow", kWeatherClear, 1, 1, 0, {{100, 1}}, kWeatherOvercast},
+      {"a bad spell ends", kWeatherRain, 1, 0, kWeatherRain, {}, kWeatherClear},
+      {"clear goes on", kWeatherClear, 5, 0, 0, {}, kWeatherClear},
+      {"a bad spell goes on, with snow", kWeatherOvercast, 4, 0, kWeatherSnow, {{100, 60}}, kWeatherSnow},
+      {"a bad spell goes on, dry", kWeatherSnow, 4, 0, kWeatherSnow, {{100, 61}}, kWeatherOvercast},
+  };
+  for (const Case& c : cases) {
+    gWeather = c.weather;
+    gWeatherTurnsLeft = c.left;
+    gMap.mapType = c.mapType;
+    gPrecipKind = c.kind;
+    const u32 seed = ScriptDice(c.rolls);
+    for (std::size_t k = 0; k < c.rolls.size(); ++k) GetRandom(2);
+    const i32 after = GetRandom(32768);
+    SeedRandom(seed);
+    EXPECT_EQ(ForecastWeather(), c.forecast) << c.what;
+    EXPECT_EQ(GetRandom(32768), after) << c.what << ": exactly its own rolls";
+    EXPECT_EQ(gWeather, c.weather) << c.what << ": the weather itself is left alone";
+    EXPECT_EQ(gPrecipKind, c.kind) << c.what;
+  }
+}
+
+TEST_F(TurnRules, HotSeatTurnsAreHandedOverOnlyBetweenHumans) {
+  static u32 handOvers = 0, toolTips = 0;
+  handOvers = toolTips = 0;
+  gTurnHooks.handOverHotSeat = [] { ++handOvers; };
+  gTurnHooks.removeToolTip = [] { ++toolTips; };
+  gHotSeatOn = 1;
+  gScenario.firstPlayer = 0;
+  UnitRec& waiting = Put(0, 1, kFoot, 6, 6);
+  waiting.done = 1;
+  gCurrentPlayer = 0;
+  AdvanceTurn();
+  EXPECT_EQ(gCurrentPlayer, 1);
+  EXPECT_EQ(handOvers, 1u) << "player 1 is human: the game goes to the save";
+  EXPECT_EQ(waiting.done, 1) << "its turn begins when the game is loaded, not now";
+  EXPECT_EQ(gEndTurnRequest, 0);
+  EXPECT_EQ(toolTips, 1u);
+  // A computer side (a present player 2, say) takes its turn at once, as in any other game.
+  gPlayers[1].computer = 1;
+  gCurrentPlayer = 0;
+  gPlayers[0].hadTurn = 0;
+  AdvanceTurn();
+  EXPECT_EQ(gCurrentPlayer, 1);
+  EXPECT_EQ(handOvers, 1u);
+  EXPECT_EQ(waiting.done, 0) << "the computer's turn began";
+  EXPECT_EQ(gEndTurnRequest, 1);
+  gHotSeatOn = 0;
 }
 
 TEST_F(TurnRules, GroundTurnsToMudOrFrostAndReloadsTilesOnlyOnAChange) {
