@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/startup.h"
+#include "engine/tools.h"
 #include "frontend/loadsave.h"
 #include "game/init.h"
 #include "engine/pump.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/debuglog.h"
 #include "engine/draw.h"
 #include "engine/equip.h"
 #include "engine/gametimers.h"
@@ -105,6 +106,12 @@ bool IsEnoughDiskSpaceYN(u64 freeBytes) { return freeBytes >= kMinFreeDiskBytes;
 bool HasEnoughDiskSpaceYN() {
   const char root[4] = {gInstallPath[0] != '\0' ? gInstallPath[0] : 'C', ':', '\\', '\0'};
   return IsEnoughDiskSpaceYN(GetFreeDiskBytes(root));
+}
+
+void EnsureSaveFolder() {
+  char folder[kInstallPathSize + sizeof "SAVE"];
+  std::snprintf(folder, sizeof folder, "%sSAVE", gInstallPath);
+  if (!CreateGameFolder(folder)) DebugPrint("Unable to make the folder %s\n", folder);
 }
 
 u32 CampaignStageOf(u32 played, u32 player) {

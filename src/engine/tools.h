@@ -36,6 +36,8 @@ u8 PlayerColorOfGroup(u32 group);
 bool IsEnoughDiskSpaceYN(u64 freeBytes);
 // True when the drive of the install folder has at least 500,000 free bytes.
 bool HasEnoughDiskSpaceYN();
+// The save folder exists afterwards when it can be made (a fresh game folder has none).
+void EnsureSaveFolder();
 
 // The campaign stage 0..2 of a player after `played` scenarios of the campaign.
 u32 CampaignStageOf(u32 played, u32 player);

@@ -30,12 +30,14 @@
 #include "screens/purchase.h"
 #include "frontend/pickscen_state.h"
 #include "platform/files.h"
+#include "screens/gamescr.h"
 #include "screens/gamescreen_state.h"
 #include "world/fileflags.h"
 #include "world/mapfile.h"
 #include "world/playback.h"
 #include "world/replay.h"
 #include "world/scenfile.h"
+#include "world/turn.h"
 #include "world/turnchange.h"
 
 char gLoadSavePattern[kLoadSavePatternSize] = "*.sv?";
@@ -119,12 +121,10 @@ void ShowCannotRead() { DlgOut(Text(kUnavailableTitle), kDlgOutCentre, Text(kCan
 
 void ShowCannotWrite() { DlgOut(Text(kUnavailableTitle), kDlgOutCentre, Text(kWriteFailedText)); }
 
-u32 GameScreenCount() { return gSideBarsOn != 0 ? gMainGameScreenCount : gMainGameScreenCountNoBars; }
-
 void SwitchToOkScreen() {
   // The game screen's form may have changed on the way (a turn start toggles the side bars).
   if (IsGameScreenYN(gLoadSaveOkScreen))
-    switchToScreen(gMainGameScreen, GameScreenCount());
+    switchToScreen(gMainGameScreen, MainGameScreenCount());
   else if (gLoadSaveOkScreen != nullptr)
     switchToScreen(gLoadSaveOkScreen, gLoadSaveOkCount);
 }
@@ -138,14 +138,15 @@ void ResumeLoadedGame(bool listed) {
   if (listed) LoadRandomAmpShapes();
   StartGameplayMusic();
   if (gWeatherAnimOn != 0) LoadRandomAmpShapes();
-  // A hot-seat game's turn start with its password joins with the turn sequence.
+  // A hot-seat game was saved at the hand-over: the next side's turn begins, with its password.
+  if (gHotSeatOn != 0 && BeginPlayerTurn() == 0) return;
   if (!listed) DebugPrint("From loading, going into gMainGameScreen..\n");
-  switchToScreen(gMainGameScreen, GameScreenCount());
+  switchToScreen(gMainGameScreen, MainGameScreenCount());
   if (gWeatherAnimOn != 0) {
     gWeatherBoxAnimOn = 1;
     gFuelBoxAnimOn = 1;
   }
-  // The end check joins with the turn sequence.
+  CheckEndConditions(true);
 }
 
 void AfterLoad(bool listed) {
@@ -334,12 +335,6 @@ void OpenLoadSaveScreen(const char* pattern, u8 mode, ElementRec* okScreen, u32 
   gLoadSaveCancelScreen = cancelScreen;
   gLoadSaveCancelCount = cancelCount;
   switchToScreen(gLoadSaveScreen, gLoadSaveScreenCount);
-}
-
-void EnsureSaveFolder() {
-  char folder[kLoadSavePathSize];
-  std::snprintf(folder, sizeof folder, "%sSAVE", gInstallPath);
-  if (!CreateGameFolder(folder)) DebugPrint("Unable to make the folder %s\n", folder);
 }
 
 void ListSaveFiles(const char* listingPath) {

@@ -43,8 +43,6 @@ void ResetLoadSaveList();
 // The openers of the game menu and the main menu.
 void OpenLoadSaveScreen(const char* pattern, u8 mode, ElementRec* okScreen, u32 okCount, ElementRec* cancelScreen,
                         u32 cancelCount);
-// The save folder exists afterwards when it can be made (a fresh game folder has none).
-void EnsureSaveFolder();
 
 // Lists the folder's matching files; the selection and top stay inside the list.
 void ListSaveFiles(const char* listingPath);

@@ -1,4 +1,5 @@
 #include "game/init.h"
+#include "game/scenarioend.h"
 
 #include <sodium.h>
 
@@ -31,6 +32,7 @@
 #include "frontend/pickscen.h"
 #include "frontend/pickscen_state.h"
 #include "frontend/scentable.h"
+#include "game/menuhooks.h"
 #include "game/reset.h"
 #include "game/screenswitch.h"
 #include "game/turnhooks.h"
@@ -223,6 +225,7 @@ void InitScreens() {
   DefineDlgInScreen();
   DefineDisbandScreen();
   DefineTurnScreen();
+  DefineEndGameScreen();
   DefineYesNoScreen();
   DefineListPickScreen();
   DefineDeployPhaseScreen();
@@ -234,7 +237,9 @@ int InitGame(void* instance, int showCommand) {
   gScreenSwitchHook = &OnScreenSwitch;
   gSavedGameLoadedHook = &UpdateMenuButtonEnables;
   gResetGameStateHook = &ResetGameState;
+  gProceedAfterScenarioHook = &ProceedAfterScenario;
   InstallTurnHooks();
+  InstallMenuCommandHooks();
   ReadRegisteredOwner();
   // The hot-seat passwords' salts and digests; the library cannot work without it.
   if (sodium_init() < 0) {

@@ -4,6 +4,7 @@
 #include "ai/aicounts.h"
 #include "engine/screens.h"
 #include "frontend/mainmenu.h"
+#include "game/phasesave.h"
 #include "screens/entrench.h"
 #include "screens/gamescr.h"
 #include "screens/menubar.h"
@@ -29,4 +30,5 @@ void InstallTurnHooks() {
   gTurnHooks.showFirstUnit = &ShowFirstUnit;
   gTurnHooks.updateMenuButtonEnables = &UpdateMenuButtonEnables;
   gTurnHooks.removeToolTip = &RemoveToolTip;
+  gTurnHooks.handOverHotSeat = &OpenHotSeatSaveScreen;
 }

@@ -8,7 +8,9 @@
 #include "engine/gametimers.h"
 #include "engine/graph.h"
 #include "game/init.h"
+#include "game/scenarioend.h"
 #include "engine/prefs.h"
+#include "engine/pump.h"
 #include "engine/screens.h"
 #include "engine/startup.h"
 #include "engine/vfx.h"
@@ -96,6 +98,11 @@ bool RunIdlePass() {
   if (gGameOver != 0 && !IsGameModeYN(kScenarioEditorModeBit)) gEndTurnRequest = 1;
   if (gEndTurnRequest != 0 && !IsGameModeYN(kScenarioEditorModeBit)) {
     AdvanceTurn();
+    busy = true;
+  }
+  if (gScenarioEndRequest != 0 && !IsGameModeYN(kScenarioEditorModeBit)) {
+    gScenarioEndRequest = 0;
+    FinishScenario();
     busy = true;
   }
   return busy;

@@ -222,7 +222,14 @@ std::vector<std::string> FindGameFiles(const char* winPattern) {
   return names;
 }
 
+namespace {
+u64 gFreeDiskBytesForTest = kRealFreeDiskBytes;
+}  // namespace
+
+void SetFreeDiskBytesForTest(u64 bytes) { gFreeDiskBytesForTest = bytes; }
+
 u64 GetFreeDiskBytes(const char* winPath) {
+  if (gFreeDiskBytesForTest != kRealFreeDiskBytes) return gFreeDiskBytesForTest;
   const std::string path = ResolvePath(winPath != nullptr ? winPath : "C:\\");
   if (path.empty()) return 0;
   struct statvfs info{};

@@ -35,6 +35,9 @@ const std::string& GameFolder();
 const std::string& CdFolder();
 void SetGameFolderForTest(const std::string& folder);
 void SetCdFolderForTest(const std::string& folder);
+// Tests make the drive look full (or give it back its real space with kRealFreeDiskBytes).
+inline constexpr u64 kRealFreeDiskBytes = ~u64{0};
+void SetFreeDiskBytesForTest(u64 bytes);
 
 // The real path of a Windows-form path; empty when it cannot name a file here (another drive,
 // a ".." component, no CD folder for the CD letter).

@@ -52,10 +52,13 @@
 #include "world/scenario_state.h"
 #include "world/turn.h"
 #include "world/turn_state.h"
+#include "world/turnchange.h"
+#include "world/endstate.h"
 #include "world/units.h"
 
 ViewportRec gMapElementView;            // set when the screen is defined
 RectRec gAttackPopupRect = {0, 0, 0, 0};
+void (*gProceedAfterScenarioHook)() = nullptr;
 
 namespace {
 
@@ -302,6 +305,20 @@ void RecentreStrategicMap(ElementRec* mapElement, u16 x, u16 y) {
   ToggleStrategicMap();
 }
 
+// A click that decided the game closes the turn's recording; the game screen is entered again
+// in the form its side-bar setting shows, and the end of the scenario follows.
+void EndRecordingWhenGameOver() {
+  if (!CheckEndConditions(false)) return;
+  EndReplayRecording();
+  switchToScreen(gMainGameScreen, MainGameScreenCount());
+}
+
+// The player is done with the map revealed after the end: the fog option comes back.
+void LeaveRevealedMap() {
+  gFogOfWarOn = gSavedFogOfWar;
+  if (gProceedAfterScenarioHook != nullptr) gProceedAfterScenarioHook();
+}
+
 }  // namespace
 
 void DefineMainGameScreen() {
@@ -340,6 +357,8 @@ void DefineMainGameScreen() {
   gDrawWeatherBoxHook = &DrawWeatherBox;
   gTileSetsLoadedHook = &InitStrategicMapRect;
 }
+
+u32 MainGameScreenCount() { return gSideBarsOn != 0 ? gMainGameScreenCount : gMainGameScreenCountNoBars; }
 
 ElementRec* GetGameMapElement() {
   if (gMainGameScreen == nullptr) return nullptr;
@@ -396,8 +415,12 @@ void SelectUnitAt(UnitRec* unit, u16 x, u16 y) {
 
 i32 GameMapLeftClick(ElementRec* mapElement) {
   gShownMap = gMap;
-  // The network turn rule joins with network play, the end-of-scenario view with the end screens.
+  // The network turn rule joins with network play.
   if (IsComputerOnTurnYN()) return 0;
+  if (gMapRevealed != 0 && gStrategicMapOn == 0) {
+    LeaveRevealedMap();
+    return 0;
+  }
   u16 x = 0, y = 0;
   if (!GetHexUnderMouse(&mapElement->view, &x, &y)) return 0;
   // Placing a bought unit joins with the deploy screen, landing with the unit rules and the
@@ -430,12 +453,12 @@ i32 GameMapLeftClick(ElementRec* mapElement) {
   if (unit != nullptr && (unit->owner != gCurrentPlayer || bombOwn)) {
     // Examining an enemy joins with its screen.
     if (!AttackByClick(unit)) MoveSelectedUnitTo(mapElement, x, y);
-    CheckEndConditions(false);
+    EndRecordingWhenGameOver();
     return 0;
   }
   if (unit == nullptr) {
     MoveSelectedUnitTo(mapElement, x, y);
-    CheckEndConditions(false);
+    EndRecordingWhenGameOver();
     return 0;
   }
   if (unit->done != 0) return 0;  // examining joins with its screen
@@ -455,6 +478,11 @@ i32 GameMapLeftClick(ElementRec* mapElement) {
 
 i32 GameMapRightClick(ElementRec* mapElement) {
   if (IsComputerOnTurnYN()) return 0;
+  if (gMapRevealed != 0) {
+    if (gStrategicMapOn != 0) ToggleStrategicMap();
+    LeaveRevealedMap();
+    return 0;
+  }
   if (gStrategicMapOn != 0) {
     ToggleStrategicMap();
     return 0;
@@ -520,7 +548,7 @@ i32 ToggleSideBars(ElementRec* /*element*/) {
     map->w = static_cast<i16>(gSideBarsOn != 0 ? kMapBarsWidth : kScreenWidth);
   }
   if (gSideBarsOn != 0) gMenuBarEnabled = 1;
-  if (OnGameScreenYN()) gCurrentScreenCount = gSideBarsOn != 0 ? gMainGameScreenCount : gMainGameScreenCountNoBars;
+  if (OnGameScreenYN()) gCurrentScreenCount = MainGameScreenCount();
   gRedrawNeeded = 1;
   return 0;
 }

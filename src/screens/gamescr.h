@@ -17,7 +17,12 @@ inline constexpr u32 kMainGameScreenElements = 46;  // with the side bars
 inline constexpr u32 kMainGameScreenElementsNoBars = 12;
 inline constexpr i16 kGameMapElementId = 1;
 
+// Leaves the finished scenario once the player is done with the revealed map; start-up sets it.
+extern void (*gProceedAfterScenarioHook)();
+
 void DefineMainGameScreen();
+// The element count of the screen's form that gSideBarsOn shows (46 with the side bars, else 12).
+u32 MainGameScreenCount();
 // The map element (id 1), or null before the screen is defined.
 ElementRec* GetGameMapElement();
 

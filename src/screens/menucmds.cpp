@@ -17,8 +17,6 @@
 #include "engine/tools.h"
 #include "engine/wndproc.h"
 #include "engine/yesno.h"
-#include "frontend/loadsave.h"
-#include "frontend/mainmenu.h"
 #include "platform/files.h"
 #include "platform/timers.h"
 #include "screens/deployphase.h"
@@ -42,6 +40,7 @@
 #include "world/replay.h"
 #include "world/scenario_state.h"
 #include "world/scenfile.h"
+#include "world/turn.h"
 #include "world/turn_state.h"
 #include "world/undo.h"
 #include "world/unitrules.h"
@@ -50,6 +49,7 @@
 u16 gStrategicReturnViewX = 0;
 u16 gStrategicReturnViewY = 0;
 u32 gStrategicReturnSideBars = 0;
+MenuCommandHooksRec gMenuCommandHooks;  // set by start-up
 
 namespace {
 
@@ -85,14 +85,19 @@ void RedrawWithRange() {
   gRedrawNeeded = 1;
 }
 
-u32 GameScreenCount() { return gSideBarsOn != 0 ? gMainGameScreenCount : gMainGameScreenCountNoBars; }
-
 void QuitToMainMenu() {
   // The network farewell and the session's close join with network play.
   StopGameScreenAnimations();
   gMenuBarEnabled = 0;
   if (gReplayFile != nullptr) EndReplayRecording();
-  switchToScreen(gMainMenuScreen, gMainMenuScreenCount);
+  if (gMenuCommandHooks.openMainMenu != nullptr) gMenuCommandHooks.openMainMenu();
+}
+
+// Over the game screen, back to it whichever way the screen is left.
+void OpenGameLoadSaveScreen(const char* pattern, bool save) {
+  if (gMenuCommandHooks.openLoadSaveScreen == nullptr) return;
+  gMenuCommandHooks.openLoadSaveScreen(pattern, save, gMainGameScreen, MainGameScreenCount(), gMainGameScreen,
+                                       MainGameScreenCount());
 }
 
 void EndTurnCommand() {
@@ -132,7 +137,7 @@ void EnterStrategicMap() {
     gSideBarsOn = 0;
     ToggleSideBars();
     map = GetGameMapElement();
-    if (map != nullptr && gCurrentScreen == gMainGameScreen) gCurrentScreenCount = GameScreenCount();
+    if (map != nullptr && gCurrentScreen == gMainGameScreen) gCurrentScreenCount = MainGameScreenCount();
   }
   if (map == nullptr) return;
   gShownMap = gMap;
@@ -175,14 +180,14 @@ i32 handlesavegame() {
   gSaveGame = 1;
   DebugPrint("In handlesavegame 1.\n");
   DebugPrint("In handlesavegame 2.\n");
-  OpenLoadSaveScreen("*.svg", kSaveMode, gMainGameScreen, GameScreenCount(), gMainGameScreen, GameScreenCount());
+  OpenGameLoadSaveScreen("*.svg", true);
   DebugPrint("In handlesavegame 5.\n");
   return 0;
 }
 
 i32 OpenLoadGameScreen() {
   gSaveGame = 1;
-  OpenLoadSaveScreen("*.sv?", kLoadMode, gMainGameScreen, GameScreenCount(), gMainGameScreen, GameScreenCount());
+  OpenGameLoadSaveScreen("*.sv?", false);
   return 0;
 }
 
@@ -227,7 +232,7 @@ bool RunMenuCommand(u32 b) {
       return false;
     case 16:
       FlipOption(gWeatherRuleOn);
-      // The ground state follows the weather rule once the turn sequence has it.
+      UpdateGroundState();
       RedrawWithRange();
       return false;
     case 17:
@@ -293,7 +298,7 @@ void QuickLoad() {
     DlgOut(Text(kUnavailableTitle), kDlgOutCentre, Text(kCannotReadText));
     return;
   }
-  if (gCurrentScreen == gMainGameScreen) gCurrentScreenCount = GameScreenCount();
+  if (gCurrentScreen == gMainGameScreen) gCurrentScreenCount = MainGameScreenCount();
   DebugPrint("Quick Load complete.");
 }
 

@@ -4,7 +4,18 @@
 
 #include "engine/types.h"
 
+struct ElementRec;
 struct UnitRec;
+
+// The front end's screens the commands lead to; start-up sets them (game/menuhooks). One that is
+// not set does nothing.
+struct MenuCommandHooksRec {
+  // The load and save screen for the file pattern, saving or loading, and where OK and Cancel go.
+  void (*openLoadSaveScreen)(const char* pattern, bool save, ElementRec* okScreen, u32 okCount,
+                             ElementRec* cancelScreen, u32 cancelCount);
+  void (*openMainMenu)();
+};
+extern MenuCommandHooksRec gMenuCommandHooks;
 
 inline constexpr u32 kQuickSavePathSize = 300;
 

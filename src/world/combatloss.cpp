@@ -3,9 +3,12 @@
 
 #include "engine/equip.h"
 #include "engine/prefs.h"
+#include "engine/screens.h"
+#include "screens/gamescreen_state.h"
 #include "world/combat.h"
 #include "world/counters.h"
 #include "world/events.h"
+#include "world/playback.h"
 #include "world/scenfile.h"
 #include "world/turn.h"
 
@@ -159,5 +162,10 @@ void DestroyUnit(UnitRec* unit) {
 void DestroyUnitAndCheckEnd(UnitRec* unit) {
   CountUnitLoss(nullptr, unit);
   DestroyUnit(unit);
-  if (!IsGameModeYN(kModeScenarioEditor)) CheckEndConditions(false);
+  if (IsGameModeYN(kModeScenarioEditor) || !CheckEndConditions(false)) return;
+  // The game is decided: the turn's recording is closed and the game screen is entered again in
+  // the form its side bars show (the end of the scenario follows from the main loop).
+  EndReplayRecording();
+  if (gMainGameScreen != nullptr)
+    switchToScreen(gMainGameScreen, gSideBarsOn != 0 ? gMainGameScreenCount : gMainGameScreenCountNoBars);
 }

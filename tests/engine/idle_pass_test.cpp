@@ -66,24 +66,18 @@ TEST_F(IdlePassTest, HoverRepeatRunsBeforeTheRedrawAndTheRedrawClearsTheRequest)
   EXPECT_EQ(gTrace, "hover ") << "no redraw without a request";
 }
 
-TEST_F(IdlePassTest, ADecidedGameRequestsTheTurnEndOutsideTheEditor) {
-  struct Case {
-    u32 mode;
-    u8 expected;
-  };
-  // The request runs the turn sequence in the same pass, which hands a decided game on to the
-  // end of the scenario.
-  for (const Case c : {Case{kScenarioGameMode, 1}, Case{kScenarioEditorMode, 0}}) {
-    SetGameMode(c.mode);
-    gWinner = 1;
-    gGameOver = 1;
-    gEndTurnRequest = 0;
-    gScenarioEndRequest = 0;
-    RunIdlePass();
-    EXPECT_EQ(gEndTurnRequest, 0) << "game mode " << c.mode;
-    EXPECT_EQ(gScenarioEndRequest, c.expected) << "game mode " << c.mode;
-    EXPECT_EQ(gGameOver, c.expected == 0 ? 1 : 0) << "game mode " << c.mode;
-  }
+TEST_F(IdlePassTest, ADecidedGameInTheEditorRaisesNoTurnEnd) {
+  // In a scenario game the request runs on through the turn sequence into the end of the
+  // scenario; the end screen's tests follow that road on the program.
+  SetGameMode(kScenarioEditorMode);
+  gWinner = 1;
+  gGameOver = 1;
+  gEndTurnRequest = 0;
+  gScenarioEndRequest = 1;
+  RunIdlePass();
+  EXPECT_EQ(gEndTurnRequest, 0);
+  EXPECT_EQ(gScenarioEndRequest, 1) << "the editor never finishes a scenario";
+  EXPECT_EQ(gGameOver, 1);
   gWinner = kWinnerRunning;
   gScenarioEndRequest = 0;
   gGameOver = 0;
