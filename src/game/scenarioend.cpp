@@ -3,6 +3,7 @@
 #include "engine/draw.h"
 #include "engine/graph.h"
 #include "engine/prefs.h"
+#include "engine/pump.h"
 #include "engine/screens.h"
 #include "engine/startup.h"
 #include "engine/texts.h"
@@ -143,6 +144,10 @@ i32 EndGameScreenClick(ElementRec* /*element*/) {
 }
 
 void FinishScenario() {
+  // A game decided at a turn's end leaves gGameOver set, which would raise the turn end and this
+  // step again on the next pass: the scores and the campaign's prestige would count twice.
+  gGameOver = 0;
+  gEndTurnRequest = 0;
   // The network game's farewell joins with network play.
   if (gNetworkGame == 0) {
     SetMouseCursor(kNormalCursor);

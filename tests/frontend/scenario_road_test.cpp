@@ -23,6 +23,8 @@
 #include "world/movement.h"
 #include "world/scenfile.h"
 #include "world/hotseat.h"
+#include "world/endstate.h"
+#include "world/turn_state.h"
 #include "world/turnchange.h"
 #include "world/units.h"
 #include "world/units_state.h"
@@ -188,6 +190,33 @@ TEST_F(ScenarioRoadTest, AUnitPickedOnTheStartedScenarioMovesByClicksWithItsPoin
   EXPECT_EQ(unit->movesLeft, left - 1);
   EXPECT_EQ(GetUnitAtHex(tx, ty, kLayerGround), unit);
   EXPECT_EQ(gMoveAnimRunning, 0);
+}
+
+TEST_F(ScenarioRoadTest, AScenarioWonInDeveloperModeShowsItsResultAndLeadsToTheMainMenu) {
+  PickGuadalcanalWith(kPickScenStartId);
+  ASSERT_EQ(gCurrentScreen, gMainGameScreen);
+  gDebugMode = 1;
+  ASSERT_TRUE(Run({Key(SDLK_F7, SDL_SCANCODE_F7)}));
+  gEndTurnRequest = 1;  // as the end-turn command sets it once its question is answered
+  ASSERT_TRUE(Run({Motion(320, 300)}));
+  ASSERT_EQ(gCurrentScreen, gEndGameScreen);
+  EXPECT_EQ(gWinner, 0);
+  EXPECT_EQ(gVictoryKind, 2);
+  auto linePixels = [&](i32 y) {
+    u32 n = 0;
+    for (i32 row = y; row < y + 10; ++row)
+      for (i32 x = 0; x < 640; ++x) n += FramePixel(x, row) == 3 ? 1 : 0;
+    return n;
+  };
+  EXPECT_GT(linePixels(180), 0u) << "the winner's side name";
+  EXPECT_GT(linePixels(198), 0u) << "the victory text";
+  EXPECT_EQ(linePixels(230), 0u) << "nothing more";
+
+  // A click, No to the save and No to the look at the map.
+  ASSERT_TRUE(Run({Motion(320, 300), Button(true, 320, 300), Button(false, 320, 300), Key(SDLK_n, SDL_SCANCODE_N),
+                   Typed('n'), Key(SDLK_n, SDL_SCANCODE_N), Typed('n')}));
+  EXPECT_EQ(gCurrentScreen, gMainMenuScreen);
+  EXPECT_EQ(gMapRevealed, 0);
 }
 
 }  // namespace

@@ -105,7 +105,25 @@ TEST_F(ScenarioEndTest, ADecidedGameRunsOnFromTheIdlePassToTheEndScreen) {
   EXPECT_NE(gEndGameArt, nullptr) << "scenendu.shp for a winner other than player 0";
   EXPECT_EQ(gWinner, 1);
   EXPECT_EQ(gMusicCommand, kMusicStopAtOnce);
-  EXPECT_EQ(gPlayers[gCurrentPlayer].computer, 0) << "the player watching the end takes the keyboard";
+  EXPECT_EQ(+gPlayers[gCurrentPlayer].computer, 0) << "the player watching the end takes the keyboard";
+}
+
+TEST_F(ScenarioEndTest, AGameDecidedAtTheTurnEndIsEvaluatedOnce) {
+  gCurrentPlayer = 0;
+  u16 inPlay = 0;
+  for (u32 slot = 0; slot < kUnitSlotCount; ++slot) inPlay += IsUnitInPlayYN(&gUnits[slot][1]) ? 1 : 0;
+  gScenario.minUnits[1] = static_cast<u16>(inPlay + 1);  // player 1 is out at the next check
+  gEndTurnRequest = 1;
+  RunIdlePass();
+  ASSERT_EQ(gCurrentScreen, gEndGameScreen);
+  const u32 score0 = gScore[0], score1 = gScore[1];
+  const u8 kind = gVictoryKind;
+  for (int pass = 0; pass < 3; ++pass) RunIdlePass();
+  EXPECT_EQ(gScore[0], score0) << "the victory hexes are scored once";
+  EXPECT_EQ(gScore[1], score1);
+  EXPECT_EQ(gVictoryKind, kind);
+  EXPECT_EQ(gGameOver, 0);
+  EXPECT_EQ(gScenarioEndRequest, 0);
 }
 
 TEST_F(ScenarioEndTest, TheViewerOrTheFirstHumanWatchesTheEnd) {
@@ -325,8 +343,8 @@ TEST_F(ScenarioEndTest, TheHotSeatHandOverSavesForTheMainMenuOrGoesOnWhenTheDisk
   SetFreeDiskBytesForTest(kRealFreeDiskBytes);
   EXPECT_STREQ(gDlgOutText, TempText(208));
   EXPECT_NE(gCurrentScreen, gLoadSaveScreen);
-  EXPECT_EQ(unit->moved, 0) << "the turn began";
-  EXPECT_GT(unit->movesLeft, 0);
+  EXPECT_EQ(+unit->moved, 0) << "the turn began";
+  EXPECT_GT(+unit->movesLeft, 0);
 }
 
 }  // namespace
