@@ -15,6 +15,7 @@
 #include "frontend/mainmenu.h"
 #include "frontend/pickscen_state.h"
 #include "screens/menucmds.h"
+#include "world/turn_state.h"
 #include "world/turnchange.h"
 
 namespace {
@@ -172,6 +173,29 @@ TEST_F(LoadSaveTest, TypedNamesFollowTheFirstRuleThatApplies) {
     }
     EXPECT_EQ(saveGame, c.saveGame) << c.typed << " " << c.pattern;
   }
+}
+
+TEST_F(LoadSaveTest, ALoadedGameThatIsAlreadyLostEndsAtOnce) {
+  // Player 1 has lost more than its limit: the check at the end of the load puts it out.
+  gScenario.lossLimit[1] = 5;
+  gPointsLost[1] = 10;
+  OpenFromGameMenu(true);
+  Type("lost\r\r");
+  LoadSaveScreenNameFieldClick(NameField());
+  ASSERT_TRUE(std::filesystem::exists(folder_ / "SAVE" / "LOST.SVG"));
+  gGameOver = 0;
+  OpenFromGameMenu(false);
+  RedrawScreen(gCurrentScreen, gCurrentScreenCount);
+  ASSERT_GE(IndexOf("LOST.SVG"), 0);
+  LoadSaveScreenRowClick(Row(IndexOf("LOST.SVG")));
+  LoadSaveScreenOkClick(Ok());
+  ASSERT_EQ(gCurrentScreen, gMainGameScreen);
+  EXPECT_EQ(gGameOver, 1);
+  EXPECT_EQ(gWinner, 0);
+  RunIdlePass();
+  EXPECT_EQ(gCurrentScreen, gEndGameScreen);
+  gWinner = kWinnerRunning;
+  gGameOver = 0;
 }
 
 TEST_F(LoadSaveTest, AGameSavedByATypedNameIsListedAndLoadsBack) {

@@ -194,6 +194,7 @@ TEST_F(ScenarioRoadTest, AUnitPickedOnTheStartedScenarioMovesByClicksWithItsPoin
 
 TEST_F(ScenarioRoadTest, AScenarioWonInDeveloperModeShowsItsResultAndLeadsToTheMainMenu) {
   PickGuadalcanalWith(kPickScenStartId);
+  StartPlay();
   ASSERT_EQ(gCurrentScreen, gMainGameScreen);
   gDebugMode = 1;
   ASSERT_TRUE(Run({Key(SDLK_F7, SDL_SCANCODE_F7)}));

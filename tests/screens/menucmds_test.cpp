@@ -15,6 +15,7 @@
 #include "screens/menucmds.h"
 #include "world/orderflags.h"
 #include "world/scenario_state.h"
+#include "world/turn.h"
 #include "world/unitrules.h"
 
 namespace {
@@ -192,6 +193,21 @@ TEST_F(MenuCommandTest, TheAnimationsToggleRunsTheHundredMillisecondTimer) {
   ToggleAnimations();
   EXPECT_EQ(gAnimTimerId, 0u);
   EXPECT_EQ(gFuelBoxAnimOn, 0);
+}
+
+TEST_F(MenuCommandTest, TheWeatherRuleToggleDriesOrSoaksTheGroundAtOnce) {
+  gWeatherRuleOn = 1;
+  gGroundWetness = 5;
+  gPrecipKind = kWeatherRain;
+  UpdateGroundState();
+  ASSERT_EQ(gGroundCondition, kGroundMud);
+  RunMenuCommand(16);
+  EXPECT_EQ(gWeatherRuleOn, 0u);
+  EXPECT_EQ(gGroundCondition, kGroundDry) << "without the rule the ground is dry";
+  RunMenuCommand(16);
+  EXPECT_EQ(gGroundCondition, kGroundMud);
+  gWeatherRuleOn = 1;
+  gGroundWetness = 0;
 }
 
 TEST_F(MenuCommandTest, TerrainOnlyLastsUntilTheNextRelease) {
