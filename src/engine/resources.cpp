@@ -283,7 +283,12 @@ void LoadBattleGenShapes() {
   LoadOnFirstUse("batlscrn.shp", &gBattleGenShapes, "Unable to read gBattleGenShapes shapes.\n");
 }
 
-void LoadPurchaseShapes() { LoadOnFirstUse("purchase.shp", &gPurchaseShapes, "Unable to read gPurchaseShapes shapes.\n"); }
+void (*gPurchaseShapesLoadedHook)() = nullptr;
+
+void LoadPurchaseShapes() {
+  LoadOnFirstUse("purchase.shp", &gPurchaseShapes, "Unable to read gPurchaseShapes shapes.\n");
+  if (gPurchaseShapesLoadedHook != nullptr) gPurchaseShapesLoadedHook();
+}
 
 void FreeGraphicResources() {
   for (const WorkBufferRec& work : kWorkBuffers) {

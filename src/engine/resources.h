@@ -87,6 +87,8 @@ void LoadGraphicResources();
 // (The screens they serve are defined by their own modules.)
 void LoadBattleGenShapes();
 void LoadPurchaseShapes();
+// Run after every LoadPurchaseShapes: the purchase screen defines itself there (set at start-up).
+extern void (*gPurchaseShapesLoadedHook)();
 
 // Shut-down: returns the system-heap buffers and forgets every table (the program heap goes
 // with the heap itself).

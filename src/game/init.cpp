@@ -53,7 +53,9 @@
 #include "game/deploycmds.h"
 #include "screens/gamescreen_state.h"
 #include "screens/mapview_state.h"
+#include "screens/purchase.h"
 #include "screens/purchase_state.h"
+#include "screens/purchasescr.h"
 #include "sound/music.h"
 #include "engine/dice.h"
 #include "world/mapfile.h"
@@ -212,6 +214,17 @@ void InitVars() {
   FreeHotTextSaveUnder();
 }
 
+namespace {
+
+// The list pick's done button is the standard push button of the purchase screen.
+void UseStandardListPickButton() {
+  if (gListPickScreen == nullptr) return;
+  gListPickScreen[1].onLeftDown = &PurchaseScreenButtonDown;
+  gListPickScreen[1].onDraw = &PurchaseScreenDrawButton;
+}
+
+}  // namespace
+
 void InitScreens() {
   DefineMainMenuScreen();
   DefineMainGameScreen();
@@ -230,11 +243,13 @@ void InitScreens() {
   DefineListPickScreen();
   DefineDeployPhaseScreen();
   WireDeployCommands();
+  UseStandardListPickButton();
 }
 
 int InitGame(void* instance, int showCommand) {
   gFatalShutdownHook = &ShutDownGame;
   gScreenSwitchHook = &OnScreenSwitch;
+  gPurchaseShapesLoadedHook = &DefinePurchaseScreen;
   gSavedGameLoadedHook = &UpdateMenuButtonEnables;
   gResetGameStateHook = &ResetGameState;
   gProceedAfterScenarioHook = &ProceedAfterScenario;

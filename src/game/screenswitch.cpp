@@ -15,6 +15,7 @@
 #include "game/reset.h"
 #include "screens/gamescreen_state.h"
 #include "screens/menubar.h"
+#include "screens/purchasescr.h"
 #include "sound/music.h"
 #include "world/turn_state.h"
 
@@ -41,6 +42,7 @@ void OnScreenSwitch(ElementRec* leaving, ElementRec* entering) {
   if (leaving != nullptr && (leaving == gMainGameScreen || leaving == gLeftMenuScreen || leaving == gRightMenuScreen))
     MenuRemoveHotText(nullptr);
   if (entering == gLoadSaveScreen) ResetLoadSaveList();
+  if (entering != nullptr && entering == gPurchaseScreen) EnterPurchaseScreen();
   // The globe has no leave callback: a marker still up would leave its save-under behind for the
   // next pop-up to paste over another screen.
   if (leaving != nullptr && leaving == gPickScenScreen && entering != leaving) DropGlobeHoverMarker();

@@ -11,6 +11,7 @@
 #include "engine/gametimers.h"
 #include "engine/prefs.h"
 #include "engine/pump.h"
+#include "engine/resources.h"
 #include "engine/screens.h"
 #include "engine/startup.h"
 #include "engine/texts.h"
@@ -25,6 +26,10 @@
 #include "screens/mapgeom.h"
 #include "screens/mapview_state.h"
 #include "screens/menubar.h"
+#include "screens/deploy.h"
+#include "screens/purchase.h"
+#include "screens/purchase_state.h"
+#include "screens/purchasescr.h"
 #include "screens/placement.h"
 #include "net/netgame_state.h"
 #include "world/capmove.h"
@@ -203,8 +208,8 @@ bool RunMenuCommand(u32 b) {
       if (!AskYN(kQuitQuestion)) return false;
       QuitToMainMenu();
       return true;
+    case 6: return OpenBuyScreen();
     case 5:   // the audio options join with their screen,
-    case 6:   // buying with the purchase screen,
     case 9:   // the score with its screen,
     case 19:  // and going to a unit with its list.
       return false;
@@ -257,7 +262,7 @@ bool RunMenuCommand(u32 b) {
   switch (b) {
     case 22: ReplacementsCommand(); break;
     case 23: EliteReplacementsCommand(); break;
-    case 24: break;  // upgrading joins with the purchase screen
+    case 24: return UpgradeCommand();
     case 25: DisbandCommand(); break;
     case 26: RenameCommand(); break;
     case 27: ResupplyCommand(); break;
@@ -269,6 +274,43 @@ bool RunMenuCommand(u32 b) {
     default: break;
   }
   return false;
+}
+
+bool OpenBuyScreen() {
+  LoadPurchaseShapes();
+  if (gPurchaseScreen == nullptr) return false;
+  gMenuBarEnabled = 0;
+  gPurchasedUnit = nullptr;
+  gPurchaseFromGame = 1;
+  gPurchaseSeaAirPage = 0;
+  gPurchaseClass = 0;
+  gPurchasePageFirstClass = gPurchaseLandFirstClass;
+  gPurchaseNationTab = 0;
+  BuildUnitList(true);
+  ResetPurchaseSelection();
+  switchToScreen(gPurchaseScreen, gPurchaseScreenCount);
+  return true;
+}
+
+bool UpgradeCommand() {
+  UnitRec* unit = gSelectedUnit;
+  if (unit == nullptr || !CanUpgradeSelectedUnitYN()) return false;
+  LoadPurchaseShapes();
+  if (gPurchaseScreen == nullptr) return false;
+  gPurchaseUpgradeMode = 1;
+  const bool seaAir = IsShipEquipYN(unit->equip) || IsPlaneYN(unit);
+  gPurchaseSeaAirPage = seaAir ? 1 : 0;
+  gPurchasePageFirstClass = seaAir ? gPurchaseSeaFirstClass : gPurchaseLandFirstClass;
+  const EquipRec* current = GetCurEquip(unit);
+  gPurchaseClass = current != nullptr ? current->unitClass : 0;
+  gUnitList[0] = unit->slot;
+  gUnitListCount = 1;
+  // A unit of a nation its side does not list shows the side's first nation.
+  const i16 tab = FindNationIndex(unit->nation);
+  gPurchaseNationTab = tab < 0 ? 0 : static_cast<u8>(tab);
+  ResetPurchaseSelection();
+  switchToScreen(gPurchaseScreen, gPurchaseScreenCount);
+  return true;
 }
 
 void QuickSave() {

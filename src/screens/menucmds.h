@@ -32,6 +32,10 @@ void FormQuickSavePath(char* out, std::size_t size);
 
 i32 handlesavegame();
 i32 OpenLoadGameScreen();
+// The purchase screen opened to buy units during play, or to upgrade the selected unit; true
+// when it is shown (false: no screen, or the unit cannot be upgraded here).
+bool OpenBuyScreen();
+bool UpgradeCommand();
 void QuickSave();
 void QuickLoad();
 void ToggleAnimations();

@@ -20,3 +20,10 @@ UnitRec* gPurchasedUnit;  // bought, not yet placed
 u16 gPurchasedUnitPrice;  // set by the purchase with gPurchasedUnit
 u16 gUnitList[kUnitListSize];         // slots, sorted by class then slot
 u8 gOwnedListTop[kPlayerCount];       // scroll position of the owned strip
+u8 gPurchaseSeaAirPage = 0;            // land page first
+u8 gPurchaseLandFirstClass = 0;        // classes 0..7
+u8 gPurchaseSeaFirstClass = 9;         // classes 9..17
+u8 gPurchasePageFirstClass = 0;        // of the page shown
+u8 gStatsShowUnit = 1;                 // the equipment, not its transport
+char gHelpLineText[kHelpLineSize];     // empty on entry
+u8 gHelpLineColor = kHelpColour;       // 3 or 50

@@ -11,6 +11,11 @@ inline constexpr i32 kNoPurchaseChoice = -1;
 inline constexpr i16 kNoPurchaseEquip = -1;
 inline constexpr u32 kUnitListSize = 200;  // a player's slots
 inline constexpr u32 kOwnedStripTiles = 4;  // owned units shown at once
+inline constexpr u8 kNoNationTab = 5;        // gPurchaseNationTab: none, forces a rebuild
+inline constexpr u8 kNoGridSelection = 255;
+inline constexpr u32 kHelpLineSize = 256;
+inline constexpr u8 kHelpColour = 3;         // the help line's normal colour
+inline constexpr u8 kHelpWarningColour = 50; // an action that cannot be taken now
 
 extern u8 gPurchaseUpgradeMode;       // the screen upgrades an owned unit instead of buying
 extern u8 gPurchaseFromGame;          // the screen was opened during play
@@ -35,3 +40,12 @@ extern u16 gPurchasedUnitPrice;       // the prestige it was charged, given back
 // is gUnitListCount); shared by the purchase and go-to-unit screens.
 extern u16 gUnitList[kUnitListSize];
 extern u8 gOwnedListTop[kPlayerCount];  // per player: first gUnitList entry of the owned strip
+
+// The purchase screen's own state.
+extern u8 gPurchaseSeaAirPage;       // 0 the land page, 1 the sea and air page
+extern u8 gPurchaseLandFirstClass;   // first class of the land page (0)
+extern u8 gPurchaseSeaFirstClass;    // first class of the sea and air page (9)
+extern u8 gPurchasePageFirstClass;   // first class of the page shown
+extern u8 gStatsShowUnit;            // 1: the statistics show the equipment, 0 its transport
+extern char gHelpLineText[kHelpLineSize];  // the help line, 255 characters at most
+extern u8 gHelpLineColor;            // its palette colour

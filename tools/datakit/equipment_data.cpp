@@ -87,6 +87,31 @@ constexpr ModelRec kModels[] = {
     {"Allied", 1, kYearLate, 3, 2, true, 0},
 };
 
+// Appended after the first models, so the scenarios' units keep their ids: a second type of
+// every class for each buyer, dated before 1942 (so units can be upgraded), and more infantry
+// for the two sides, so that one class of each side fills more than the purchase grid's six tiles.
+struct LaterModelRec {
+  ModelRec model;
+  const char* mark;
+  bool infantryOnly;
+};
+constexpr u32 kClassInfantry = 0;
+constexpr LaterModelRec kLaterModels[] = {
+    {{"Imperial", 0, 40, 1, 1, false, kJapan}, "Mk IB", false},
+    {{"Allied", 1, 40, 1, 1, true, 0}, "Mk IB", false},
+    {{"Red Army", 0, 40, 1, 1, false, kSoviets}, "Mk IB", false},
+    {{"Imperial", 0, 39, 4, 0, false, kJapan}, "Reserve", true},
+    {{"Imperial", 0, 40, 6, 1, false, kJapan}, "Marine", true},
+    {{"Imperial", 0, 41, 2, 1, false, kJapan}, "Guards", true},
+    {{"Imperial", 0, 41, 5, 1, false, kJapan}, "Mountain", true},
+    {{"Imperial", 0, 41, 9, 2, false, kJapan}, "Assault", true},
+    {{"Allied", 1, 39, 4, 0, true, 0}, "Reserve", true},
+    {{"Allied", 1, 40, 6, 1, true, 0}, "Marine", true},
+    {{"Allied", 1, 41, 2, 1, true, 0}, "Guards", true},
+    {{"Allied", 1, 41, 5, 1, true, 0}, "Mountain", true},
+    {{"Allied", 1, 41, 9, 2, true, 0}, "Assault", true},
+};
+
 constexpr u32 kClassLevelBomber = 17;
 constexpr u16 kLevelBombSize = 50;      // 10 shots: a 50 % chance to neutralise a hex
 constexpr u32 kClassBattleship = 10;
@@ -160,6 +185,14 @@ void Produce(Kit& kit) {
       records.push_back(MakeRecord(unitClass, model));
       const char* mark = model.year == kYearEarly ? "Mk I" : "Mk II";
       names += std::string(model.maker) + " " + kClasses[unitClass].noun + " " + mark + "\r\n";
+    }
+  }
+  for (const LaterModelRec& later : kLaterModels) {
+    for (u32 unitClass = 0; unitClass < kClassCount; ++unitClass) {
+      // The organic transports stay at two per side by 1942.
+      if (unitClass == kClassTransport || (later.infantryOnly && unitClass != kClassInfantry)) continue;
+      records.push_back(MakeRecord(unitClass, later.model));
+      names += std::string(later.model.maker) + " " + kClasses[unitClass].noun + " " + later.mark + "\r\n";
     }
   }
   std::vector<u8> file = {static_cast<u8>(records.size() & 0xFF), static_cast<u8>(records.size() >> 8)};

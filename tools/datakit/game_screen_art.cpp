@@ -144,6 +144,12 @@ std::vector<u8> StackingShapes() {
     Canvas c(10, 6, pal::SideColour(group, 3));
     c.Rect(0, 0, 10, 6, pal::kBlack);
     if (frame % kStackingPerGroup >= 15) c.FillRect(3, 2, 4, 2, pal::kWhite);  // aircraft
+    // The purchase screen's marks: an organic transport (wheels) and a carrier plane (a deck).
+    if (frame % kStackingPerGroup == 8) {
+      c.Plot(2, 4, pal::kBlack);
+      c.Plot(7, 4, pal::kBlack);
+    }
+    if (frame % kStackingPerGroup == 11) c.FillRect(1, 2, 8, 1, pal::kWhite);
     out.push_back(Placed(c, 10, 20));
   }
   return WriteShapeFile(out);

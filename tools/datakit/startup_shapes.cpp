@@ -98,6 +98,20 @@ std::vector<u8> ButtonShapes() {
   out[44] = At(ButtonOf(39, 29, "Yes", ButtonState::Pressed));
   out[55] = At(ButtonOf(39, 29, "No", ButtonState::Up));
   out[54] = At(ButtonOf(39, 29, "No", ButtonState::Pressed));
+  // The purchase screen's two-state toggles (25 on, 26 off) and its class markers (27 chosen,
+  // 28 not).
+  for (u32 i : {25u, 26u}) {
+    Canvas toggle(30, 14, pal::kSteel + 2);
+    toggle.Bevel(0, 0, 30, 14, false);
+    toggle.FillRect(i == 25 ? 3 : 16, 3, 11, 8, i == 25 ? pal::kGreen : pal::kGreys + 8);
+    out[i] = At(toggle);
+  }
+  for (u32 i : {27u, 28u}) {
+    Canvas marker(14, 14, pal::kSteel + 2);
+    marker.Bevel(0, 0, 14, 14, i == 28);
+    if (i == 27) marker.FillCircle(7, 7, 3, pal::kGolds + 10);
+    out[i] = At(marker);
+  }
   // Scroll arrows: 36/40 one line up, 38/42 one line down, 58/60 eight lines up and down. The
   // pick screen stacks them 10 pixels apart, so none is taller.
   for (u32 i : {36u, 37u, 40u, 41u}) out[i] = At(ScrollArrow(true, false));
@@ -182,11 +196,19 @@ std::vector<u8> MouseShapes() {
       c.FillPolygon(bottom, pal::kSand + 10);
       c.Rect(3, 1, 18, 2, pal::kBlack);
       c.Rect(3, 21, 18, 2, pal::kBlack);
-    } else {  // target, move, deploy and forbidden marks around the centre
-      c.Circle(12, 12, 9, frame == 3 ? pal::kRed : pal::kWhite);
+    } else {  // crosshairs; 1..3 place a land unit (a block), an aircraft (wings), a ship (a hull)
+      c.Circle(12, 12, 9, pal::kWhite);
       c.Line(12, 0, 12, 23, pal::kBlack);
       c.Line(0, 12, 23, 12, pal::kBlack);
-      if (frame == 3) c.Line(5, 5, 18, 18, pal::kRed);
+      if (frame == 1) c.FillRect(14, 14, 6, 4, pal::kGreen);
+      if (frame == 2) {
+        c.FillRect(14, 15, 8, 2, pal::kWhite);
+        c.FillRect(17, 13, 2, 6, pal::kWhite);
+      }
+      if (frame == 3) {
+        const Point hull[] = {{13, 15}, {23, 15}, {21, 19}, {15, 19}};
+        c.FillPolygon(hull, pal::kSea + 10);
+      }
     }
     out.push_back(At(c, -(21 - 12), -(26 - 12)));
   }
