@@ -182,6 +182,8 @@ void ForgetFrontEndHeapBlocks() {
   gPickScenScreen = nullptr;
   gOptionScreen = nullptr;
   FreeOptionShapes();
+  gPurchaseScreen = nullptr;
+  gPurchaseScreenCount = 0;
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ void Produce(Kit& kit) {
   std::vector<Frame> frames;
   frames.push_back(Frame{Background(), 0, 0});
   frames.push_back(Frame{Box(313, 16, pal::kSteel + 3), 0, 0});
-  frames.push_back(Frame{Box(150, 52, pal::kSteel + 2), 0, 0});
+  frames.push_back(Frame{Box(116, 52, pal::kSteel + 2), 0, 0});
   frames.push_back(Frame{Tiles(4, 1, kTileW, kTileH), 0, 0});
   frames.push_back(Frame{Tiles(3, 2, kTileW, kTileH), 0, 0});
   frames.push_back(Frame{Tiles(1, 1, 80, kTileH), 0, 0});
