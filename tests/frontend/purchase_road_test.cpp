@@ -134,7 +134,7 @@ TEST_F(PurchaseRoadTest, FromTheMainMenuAPlayerBuysAUnitAndTakesItBack) {
   ASSERT_TRUE(Run({Motion(x, y), RightButton(true, x, y), RightButton(false, x, y)}));
   EXPECT_EQ(gPurchasedUnit, nullptr);
   EXPECT_EQ(gPrestige[0], prestige);
-  EXPECT_EQ(bought->strength, 0) << "the slot is empty again";
+  EXPECT_EQ(+bought->strength, 0) << "the slot is empty again";
   EXPECT_EQ(gCurrentScreen, gMainGameScreen);
 }
 

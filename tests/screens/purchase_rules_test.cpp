@@ -272,4 +272,18 @@ TEST_F(PurchaseRulesTest, ChangingTabOrClassRebuildsTheListsAndChoosesTheFirstTy
   EXPECT_EQ(gPurchaseAllowedYN, 0);
 }
 
+TEST_F(PurchaseRulesTest, TheListsStopAtTheirCapacity) {
+  constexpr u32 kMany = 520;
+  const EquipRec rifles = gEquipment[kRifles], truck = gEquipment[kTruck];
+  for (u32 i = 0; i < kMany; ++i) gEquipment[i] = i % 2 == 0 ? rifles : truck;
+  gEquipCount = kMany;
+  BuildBuyableEquipList(0, kFirstNation);
+  EXPECT_EQ(gBuyableCount, kBuyableListSize);
+  BuildBuyableEquipList(kClassOrganicTransport, kFirstNation);
+  EXPECT_EQ(gTransportChoiceCount, kTransportChoiceListSize);
+  for (u32 slot = 0; slot < kUnitSlotCount; ++slot) Owned(slot, kRifles, kNoEquip);
+  BuildUnitList(true);
+  EXPECT_EQ(gUnitListCount, kUnitListSize);
+}
+
 }  // namespace

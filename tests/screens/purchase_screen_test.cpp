@@ -121,8 +121,8 @@ TEST_F(PurchaseScreenTest, BuyingInPlayWaitsForPlacementAndARightClickRefundsExa
   ASSERT_NE(gPurchasedUnit, nullptr);
   UnitRec* bought = gPurchasedUnit;
   EXPECT_EQ(gPrestige[0], before - price);
-  EXPECT_EQ(bought->mountEquip, truck);
-  EXPECT_EQ(bought->fuel, gEquipment[truck].maxFuel) << "a unit using no fuel takes its transport's";
+  EXPECT_EQ(+bought->mountEquip, truck);
+  EXPECT_EQ(+bought->fuel, gEquipment[truck].maxFuel) << "a unit using no fuel takes its transport's";
   EXPECT_EQ(+bought->x, kUnplacedPos);
   EXPECT_EQ(+bought->offMap, 1);
   EXPECT_EQ(+bought->done, 1);
@@ -136,7 +136,7 @@ TEST_F(PurchaseScreenTest, BuyingInPlayWaitsForPlacementAndARightClickRefundsExa
 
   GameMapRightClick(GetGameMapElement());
   EXPECT_EQ(gPrestige[0], before);
-  EXPECT_EQ(bought->strength, 0);
+  EXPECT_EQ(+bought->strength, 0);
   EXPECT_EQ(gPurchasedUnit, nullptr);
 }
 
@@ -205,14 +205,14 @@ TEST_F(PurchaseScreenTest, UpgradeModeListsOnlyTheUnitAndEmptyTilesSelectNothing
   EXPECT_EQ(gCurrentScreen, gPurchaseScreen);
   EXPECT_EQ(gPurchaseNationTab, 0);
   EXPECT_EQ(gUnitListCount, 1);
-  EXPECT_EQ(gPurchaseSelectedSlot, unit->slot);
+  EXPECT_EQ(gPurchaseSelectedSlot, +unit->slot);
   EXPECT_EQ(GetPurchaseCost(true), kNotPossible) << "a unit of another nation";
   EXPECT_EQ(GetPurchaseCost(false), kNotPossible) << "nothing is bought in upgrade mode";
   gUnitList[1] = 5;  // a stale entry past the list
   PurchaseScreenScrollOwned(&Element(59));
   EXPECT_EQ(gOwnedListTop[0], 0);
   ASSERT_EQ(PurchaseScreenOwnedClick(&OwnedTile(1)), 0);
-  EXPECT_EQ(gPurchaseSelectedSlot, unit->slot) << "the empty tile selects nothing";
+  EXPECT_EQ(gPurchaseSelectedSlot, +unit->slot) << "the empty tile selects nothing";
   RedrawScreen(gCurrentScreen, gCurrentScreenCount);
 }
 
@@ -236,10 +236,10 @@ TEST_F(PurchaseScreenTest, UpgradingInPlayEndsTheUnitsTurnAndLeaves) {
   unit->ownName = 0;
   unit->fuel = 0;
   ASSERT_EQ(UpgradeUnit(&Element(38)), 0);
-  EXPECT_EQ(unit->equip, chosen);
-  EXPECT_EQ(unit->done, 1);
+  EXPECT_EQ(+unit->equip, chosen);
+  EXPECT_EQ(+unit->done, 1);
   EXPECT_EQ(gPrestige[0], before - price);
-  EXPECT_EQ(unit->fuel, gEquipment[chosen].maxFuel != 0 ? gEquipment[chosen].maxFuel
+  EXPECT_EQ(+unit->fuel, gEquipment[chosen].maxFuel != 0 ? gEquipment[chosen].maxFuel
                                                          : (unit->mountEquip != kNoEquip ? gEquipment[unit->mountEquip].maxFuel : 0));
   EXPECT_NE(std::strstr(unit->name, gEquipment[chosen].name), nullptr) << unit->name;
   EXPECT_EQ(gCurrentScreen, gMainGameScreen);
@@ -271,7 +271,7 @@ TEST_F(PurchaseScreenTest, TheDeleteKeyDisbandsNothingDuringPlay) {
   gPurchaseSelectedSlot = unit->slot;
   const u8 strength = unit->strength;
   ASSERT_TRUE(Run({Key(SDLK_DELETE, SDL_SCANCODE_DELETE)}));
-  EXPECT_EQ(unit->strength, strength);
+  EXPECT_EQ(+unit->strength, strength);
   EXPECT_EQ(gCurrentScreen, gPurchaseScreen);
 }
 
@@ -327,6 +327,18 @@ TEST_F(PurchaseScreenTest, ANameLabelWiderThanItsPanelLeavesNothingBehind) {
     }
   }
   gEquipment[first].name = name;
+}
+
+TEST_F(PurchaseScreenTest, TheHelpLineIsCutAt255Characters) {
+  OpenToBuy();
+  static char longHelp[400];
+  std::memset(longHelp, 'x', sizeof longHelp - 1);
+  char* saved = gTempText[158];
+  gTempText[158] = longHelp;
+  PurchaseScreenClassClick(&Element(6));
+  EXPECT_EQ(std::strlen(gHelpLineText), 255u);
+  EXPECT_EQ(gPurchaseClass, 1);
+  gTempText[158] = saved;
 }
 
 TEST_F(PurchaseScreenTest, TheScreenIsDefinedOnceWithItsElementsAndTheDeleteKey) {

@@ -81,6 +81,23 @@ TEST_F(DemoRules, EquipmentKeepsTheRulesLimitsAndItsTransportClasses) {
   EXPECT_STREQ(gClassNames[kClassOrganicTransport], "Transport");
 }
 
+TEST_F(DemoRules, EachSideHasAFullPurchaseGridAndASecondTypeOfEveryClass) {
+  constexpr u8 kSides[] = {14, 28};
+  for (u8 nation : kSides) {
+    u32 most = 0;
+    for (u8 unitClass = 0; unitClass < 20; ++unitClass) {
+      u32 types = 0;
+      for (u32 id = 0; id < gEquipCount; ++id) {
+        const EquipRec& e = gEquipment[id];
+        if (e.unitClass == unitClass && IsBitSetYN(e.nations, nation) && e.year <= 41) ++types;
+      }
+      most = types > most ? types : most;
+      if (unitClass != kClassOrganicTransport) EXPECT_GE(types, 2u) << "class " << +unitClass << " of " << +nation;
+    }
+    EXPECT_GE(most, 7u) << "a class whose list scrolls past the grid's six tiles: " << +nation;
+  }
+}
+
 TEST_F(DemoRules, MidwayHoldsACaseOfEachMovementRule) {
   Load("midway");
   // Roads join the towns, each step marked on both its hexes.
