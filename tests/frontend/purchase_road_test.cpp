@@ -43,8 +43,16 @@ class PurchaseRoadTest : public programfix::ProgramTest {
     ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenFirstLineId + kMidwayRow)));
     ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenStartId)));
     ASSERT_EQ(gCurrentScreen, gOptionScreen);
-    ASSERT_TRUE(Click(ElementOf(gOptionScreen, gOptionScreenCount, kOptionStartId)));
+    ASSERT_TRUE(ClickAndOpenTheTurn(ElementOf(gOptionScreen, gOptionScreenCount, kOptionStartId)));
     ASSERT_EQ(gCurrentScreen, gMainGameScreen);
+    // The menu bar's buttons are in the side bars: Space shows them when they are hidden.
+    if (gCurrentScreenCount != gMainGameScreenCount) {
+      SDL_Event typed{};
+      typed.type = SDL_TEXTINPUT;
+      typed.text.text[0] = ' ';
+      ASSERT_TRUE(Run({Key(SDLK_SPACE, SDL_SCANCODE_SPACE, 0), typed}));
+    }
+    ASSERT_EQ(gCurrentScreenCount, gMainGameScreenCount);
   }
   // The game screen's element that stands for a menu command.
   static const ElementRec* CommandElement(u32 button) {

@@ -299,7 +299,9 @@ TEST_F(PurchaseScreenTest, EditorAuxiliarySlotsGrowToTheirLimitThenSayNoRoom) {
     }
     EXPECT_EQ(gPlayers[0].auxSlots, c.auxSlots + (c.grows ? 1 : 0)) << +c.reinforcements << " " << +c.auxSlots;
     EXPECT_EQ(boxClosed, !c.grows) << "the no-room box";
-    if (c.grows) EXPECT_EQ(gUnits[80 + c.auxSlots][0].strength, gEquipment[infantry].maxStrength);
+    if (c.grows) {
+      EXPECT_EQ(gUnits[80 + c.auxSlots][0].strength, gEquipment[infantry].maxStrength);
+    }
     EXPECT_EQ(gPrestige[0], 2000) << "the editor charges nothing";
   }
 }

@@ -92,7 +92,9 @@ TEST_F(DemoRules, EachSideHasAFullPurchaseGridAndASecondTypeOfEveryClass) {
         if (e.unitClass == unitClass && IsBitSetYN(e.nations, nation) && e.year <= 41) ++types;
       }
       most = types > most ? types : most;
-      if (unitClass != kClassOrganicTransport) EXPECT_GE(types, 2u) << "class " << +unitClass << " of " << +nation;
+      if (unitClass != kClassOrganicTransport) {
+        EXPECT_GE(types, 2u) << "class " << +unitClass << " of " << +nation;
+      }
     }
     EXPECT_GE(most, 7u) << "a class whose list scrolls past the grid's six tiles: " << +nation;
   }
