@@ -31,21 +31,9 @@ enum BenchEquip : u16 { kFoot, kTank, kTruck, kFighter, kBenchEquipCount };
 constexpr u8 kNeighbourDirs[] = {0, 1, 3, 4, 5, 7};
 
 void InstallEquipment() {
-  struct Type {
-    u8 unitClass, moveMode, maxMove, maxFuel, medium;
-  };
-  const Type types[kBenchEquipCount] = {{0, 3, 3, 0, 0}, {1, 1, 6, 50, 0}, {8, 8, 6, 40, 0}, {15, 5, 31, 80, 1}};
-  for (u32 i = 0; i < kBenchEquipCount; ++i) {
-    EquipRec& e = gEquipment[i];
-    e = EquipRec{};
-    e.unitClass = types[i].unitClass;
-    e.moveMode = types[i].moveMode;
-    e.maxMove = types[i].maxMove;
-    e.maxFuel = types[i].maxFuel;
-    e.medium = types[i].medium;
-    e.maxStrength = 10;
-  }
-  gEquipCount = kBenchEquipCount;
+  constexpr battlekit::MoveType kTypes[kBenchEquipCount] = {
+      {0, 3, 3, 0, 0, 0}, {1, 1, 6, 50, 0, 0}, {8, 8, 6, 40, 0, 0}, {15, 5, 31, 80, 1, 0}};
+  battlekit::InstallMoveTypes(kTypes, kBenchEquipCount);
 }
 
 // Foot soldiers may mount their trucks, so their range takes two floods.

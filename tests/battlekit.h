@@ -57,6 +57,27 @@ inline void InstallCombatTypes(const CombatType* types, u32 count, const char* p
   gEquipCount = static_cast<u16>(count);
 }
 
+// One equipment type as movement sees it.
+struct MoveType {
+  u8 unitClass, moveMode, maxMove, maxFuel, medium, containerMax;
+};
+
+// Equipment 0 .. count - 1 from the table, at strength 10, with nothing else set.
+inline void InstallMoveTypes(const MoveType* types, u32 count) {
+  for (u32 i = 0; i < count; ++i) {
+    EquipRec& e = gEquipment[i];
+    e = EquipRec{};
+    e.unitClass = types[i].unitClass;
+    e.moveMode = types[i].moveMode;
+    e.maxMove = types[i].maxMove;
+    e.maxFuel = types[i].maxFuel;
+    e.medium = types[i].medium;
+    e.containerMax = types[i].containerMax;
+    e.maxStrength = 10;
+  }
+  gEquipCount = static_cast<u16>(count);
+}
+
 // No carrier, plane, cap or cap ship: every link slot empty.
 inline void ClearLinks(UnitRec& u) {
   std::memset(u.carriedSlot, kNoSlot, sizeof u.carriedSlot);

@@ -70,20 +70,7 @@ class CombatPanelRoadTest : public programfix::ProgramTest {
     SetTimerClock(nullptr);
     programfix::ProgramTest::TearDown();
   }
-  void StartGuadalcanal() {
-    ASSERT_TRUE(Click(ElementOf(gMainMenuScreen, gMainMenuScreenCount, kMainMenuScenarioId)));
-    ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenFirstLineId + kGuadalcanalRow)));
-    ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenStartId)));
-    ASSERT_TRUE(ClickAndOpenTheTurn(ElementOf(gOptionScreen, gOptionScreenCount, kOptionStartId)));
-    ASSERT_EQ(gCurrentScreen, gMainGameScreen);
-  }
-  static std::pair<i32, i32> HexCentre(u16 col, u16 row) {
-    gShownMap = gMap;
-    i32 x = 0, y = 0;
-    HexReferencePoint(col, row, 0, &x, &y);
-    const ElementRec* map = GetGameMapElement();
-    return {map->view.x0 + x + HexWidth(gZoomLevel) / 2, map->view.y0 + y + HexRowPitch(gZoomLevel) / 2};
-  }
+  void StartGuadalcanal() { PlayStockScenario(kGuadalcanalRow); }
   // The share of a panel frame's opaque pixels, drawn at (x, y), that the kept frame shows.
   static double Shown(i32 frame, i32 x, i32 y) {
     std::vector<u8> alone(640 * 480, 0);
@@ -111,12 +98,7 @@ TEST_F(CombatPanelRoadTest, TheFightShowsItsPanelUntilALeftRelease) {
   ASSERT_EQ(attacker->owner, 0);
   ASSERT_EQ(defender->owner, 1);
   gFogOfWarOn = 0;  // the enemy in the next hex is not spotted before our first move
-  gShownMap = gMap;
-  gViewCenterX = attacker->x;
-  gViewCenterY = attacker->y;
-  CenterViewOnHex(GetGameMapElement());
-  gMap.viewX = gShownMap.viewX;
-  gMap.viewY = gShownMap.viewY;
+  mapviewkit::CentreOn(attacker);
   gRedrawNeeded = 1;
   const auto [ax, ay] = HexCentre(attacker->x, attacker->y);
   ASSERT_TRUE(Run({Motion(ax, ay), Button(true, ax, ay), Button(false, ax, ay)}));

@@ -31,22 +31,7 @@ class CombatRoadTest : public programfix::ProgramTest {
     gPickScenSelectedRow = 0;
     programfix::ProgramTest::SetUp();
   }
-  void StartMidway() {
-    ASSERT_TRUE(Click(ElementOf(gMainMenuScreen, gMainMenuScreenCount, kMainMenuScenarioId)));
-    ASSERT_EQ(gCurrentScreen, gPickScenScreen);
-    ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenFirstLineId + kMidwayRow)));
-    ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenStartId)));
-    ASSERT_EQ(gCurrentScreen, gOptionScreen);
-    ASSERT_TRUE(ClickAndOpenTheTurn(ElementOf(gOptionScreen, gOptionScreenCount, kOptionStartId)));
-    ASSERT_EQ(gCurrentScreen, gMainGameScreen);
-  }
-  static std::pair<i32, i32> HexCentre(u16 col, u16 row) {
-    gShownMap = gMap;
-    i32 x = 0, y = 0;
-    HexReferencePoint(col, row, 0, &x, &y);
-    const ElementRec* map = GetGameMapElement();
-    return {map->view.x0 + x + HexWidth(gZoomLevel) / 2, map->view.y0 + y + HexRowPitch(gZoomLevel) / 2};
-  }
+  void StartMidway() { PlayStockScenario(kMidwayRow); }
   static UnitRec* GroundUnitAt(u16 x, u16 y, u32 owner) {
     UnitRec* u = GetUnitAtHex(x, y, kLayerGround);
     return u != nullptr && u->owner == owner ? u : nullptr;

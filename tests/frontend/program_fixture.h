@@ -10,17 +10,23 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "engine/graph.h"
 #include "engine/screens.h"
 #include "engine/startup.h"
 #include "frontend/mainmenu.h"
+#include "frontend/options.h"
+#include "frontend/pickscen.h"
+#include "frontend/pickscen_state.h"
 #include "game/init.h"
 #include "game/winmain.h"
 #include "kit.h"
+#include "map_view_kit.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/window.h"
+#include "screens/gamescreen_state.h"
 #include "platform/timers.h"
 #include "sdl_events.h"
 
@@ -118,6 +124,20 @@ class ProgramTest : public ::testing::Test {
                 Button(false, kPictureX, kPictureY)});
   }
   static constexpr i32 kPictureX = 320, kPictureY = 240;
+
+  // Main menu, the Scenario button, the stock scenario's list line and the pick screen's button
+  // (its Start or Hot seat), then the options' Start and a click through the first turn's picture.
+  void PlayStockScenario(u16 row, i16 pickButton = kPickScenStartId) {
+    gPickScenListTop = 0;
+    ASSERT_TRUE(Click(ElementOf(gMainMenuScreen, gMainMenuScreenCount, kMainMenuScenarioId)));
+    ASSERT_EQ(gCurrentScreen, gPickScenScreen);
+    ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenFirstLineId + row)));
+    ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, pickButton)));
+    ASSERT_EQ(gCurrentScreen, gOptionScreen);
+    ASSERT_TRUE(ClickAndOpenTheTurn(ElementOf(gOptionScreen, gOptionScreenCount, kOptionStartId)));
+    ASSERT_EQ(gCurrentScreen, gMainGameScreen);
+  }
+  static std::pair<i32, i32> HexCentre(u16 col, u16 row) { return mapviewkit::HexCentre(col, row); }
 
   std::filesystem::path folder_;
   int exitCode_ = -1;

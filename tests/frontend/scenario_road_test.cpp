@@ -77,14 +77,6 @@ class ScenarioRoadTest : public programfix::ProgramTest {
   }
   // The options' Start and a click through the first turn's picture.
   void StartPlay() { ASSERT_TRUE(ClickAndOpenTheTurn(ElementOf(gOptionScreen, gOptionScreenCount, kOptionStartId))); }
-  // The screen position of a hex's centre in the game map's view.
-  static std::pair<i32, i32> HexCentre(u16 col, u16 row) {
-    gShownMap = gMap;
-    i32 x = 0, y = 0;
-    HexReferencePoint(col, row, 0, &x, &y);
-    const ElementRec* map = GetGameMapElement();
-    return {map->view.x0 + x + HexWidth(gZoomLevel) / 2, map->view.y0 + y + HexRowPitch(gZoomLevel) / 2};
-  }
 };
 
 TEST_F(ScenarioRoadTest, StartThenStartOpensTheGameScreenOnTheChosenScenario) {

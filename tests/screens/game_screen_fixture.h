@@ -24,6 +24,7 @@
 #include "game/winmain.h"
 #include "frontend/program_fixture.h"
 #include "kit.h"
+#include "map_view_kit.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/timers.h"
@@ -83,23 +84,10 @@ class GameScreenTest : public programfix::ProgramTest {
     }
     return nullptr;
   }
-  static void CentreOn(const UnitRec* unit) {
-    if (unit == nullptr) return;
-    gShownMap = gMap;
-    gViewCenterX = unit->x;
-    gViewCenterY = unit->y;
-    CenterViewOnHex(Map());
-    gMap.viewX = gShownMap.viewX;
-    gMap.viewY = gShownMap.viewY;
-  }
+  static void CentreOn(const UnitRec* unit) { mapviewkit::CentreOn(unit); }
   static ElementRec* Map() { return GetGameMapElement(); }
   // The screen position of a hex's centre on the game screen.
-  static std::pair<i32, i32> HexCentre(u16 col, u16 row) {
-    gShownMap = gMap;
-    i32 x = 0, y = 0;
-    HexReferencePoint(col, row, 0, &x, &y);
-    return {Map()->view.x0 + x + HexWidth(gZoomLevel) / 2, Map()->view.y0 + y + HexRowPitch(gZoomLevel) / 2};
-  }
+  static std::pair<i32, i32> HexCentre(u16 col, u16 row) { return mapviewkit::HexCentre(col, row); }
   // Feeds the events and runs the loop until no message is left, with `idlePasses` idle passes
   // in all (animations and timers on the game screen need a known number); false once the loop
   // has ended.
