@@ -8,6 +8,7 @@
 
 #include "event_fixture.h"
 #include "world/playback.h"
+#include "world/turn.h"
 
 namespace {
 
@@ -94,6 +95,28 @@ TEST_F(Playback, AHumansTurnAgainstTheComputerIsNotRecorded) {
   StartReplayRecording();
   EXPECT_EQ(gReplayFile, nullptr) << "nor anything in a network game";
   gNetworkGame = 0;
+}
+
+TEST_F(Playback, TheTurnEndClosesTheRecordingAndEmptiesASkippedPlayersReplay) {
+  // Player 0 keeps an older turn in its file; this game turn it is dormant and is passed over
+  // as player 1 hands on to a third player.
+  RecordATurn();
+  gPlayers[0].state = kPlayerDormant;
+  gPlayers[2].state = kPlayerActive;
+  for (u32& limit : gScenario.lossLimit) limit = 100000;  // nobody is out on losses
+  gWinner = kWinnerRunning;
+  gCurrentPlayer = 1;
+  StartReplayRecording();
+  ASSERT_NE(gReplayFile, nullptr);
+  EndPlayerTurn();
+  EXPECT_EQ(gReplayFile, nullptr) << "the turn's recording is closed";
+  EXPECT_EQ(gCurrentPlayer, 2);
+  const Bytes own = Slurp(root_ / "player1.rep");
+  ASSERT_GE(own.size(), 16u);
+  EXPECT_EQ(TypeAt(own, own.size() - 8), u32{kRecEndReplay}) << "and ends with the end record";
+  EXPECT_EQ(gPlayers[0].hadTurn, 1);
+  EXPECT_EQ(Slurp(root_ / "player0.rep"), (Bytes{8, 0, 0, 0, kRecEndReplay, 0, 0, 0}))
+      << "the skipped player's replay shows nothing";
 }
 
 TEST_F(Playback, APlaybackRunsTheTurnAndPutsEverythingBack) {
