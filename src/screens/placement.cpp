@@ -417,4 +417,30 @@ void EndCapShipChoice() {
   DeselectUnit();
 }
 
+u32 CountUnitsForPurchase(u32 player) {
+  if (player >= kPlayerCount) return 0;
+  u32 n = 0;
+  for (u32 slot = kFirstAuxSlot; slot < kUnitSlotCount && gUnits[slot][player].strength != 0; ++slot) ++n;
+  for (u32 slot = 0; slot < kCoreSlotCount; ++slot) n += gUnits[slot][player].strength != 0 ? 1 : 0;
+  return n;
+}
+
+u32 CountAuxUnitsWithReserve(u32 player) {
+  if (player >= kPlayerCount) return 0;
+  // The last slot counted is 80 + auxSlots itself; a full table would put it past the end.
+  const u32 last = std::min<u32>(kFirstAuxSlot + gPlayers[player].auxSlots, kUnitSlotCount - 1);
+  u32 n = 0;
+  for (u32 slot = kFirstAuxSlot; slot <= last; ++slot) n += gUnits[slot][player].strength != 0 ? 1 : 0;
+  if (!InEditorYN()) n += gScenario.reinforcements[player];
+  return n;
+}
+
+u32 CountCoreUnits(u32 player) {
+  if (player >= kPlayerCount) return 0;
+  const u32 end = std::min<u32>(gPlayers[player].coreSlots, kCoreSlotCount);
+  u32 n = 0;
+  for (u32 slot = 0; slot < end; ++slot) n += gUnits[slot][player].strength != 0 ? 1 : 0;
+  return n;
+}
+
 void InstallPlacementHooks() { gUnitsSentOffMapHook = &OnUnitsSentOffMap; }

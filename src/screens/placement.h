@@ -54,5 +54,14 @@ void BeginCapShipChoice();
 void EndCapShipChoice();
 void ChooseCapShipAt(u16 x, u16 y);
 
+// Counts of the purchase rules.
+// The live core units plus the unbroken run of used auxiliary slots from slot 80.
+u32 CountUnitsForPurchase(u32 player);
+// Units with strength in slots 80 to 80 + auxSlots (both ends, never past slot 199), plus the
+// side's reinforcements outside the scenario editor.
+u32 CountAuxUnitsWithReserve(u32 player);
+// Units with strength in slots 0 to coreSlots - 1, never past slot 79.
+u32 CountCoreUnits(u32 player);
+
 // Start-up: a carrier leaving play sends its planes into the waiting list.
 void InstallPlacementHooks();

@@ -402,3 +402,37 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{"ships never switch", kWater, kDestroyer, kModeOwn, kNoEquip, false, 0, 0}));
 
 }  // namespace
+
+namespace {
+
+struct CountCase {
+  u8 coreSlots, auxSlots, reinforcements;
+  u32 mode;
+  std::vector<u16> slots;  // units with strength
+  u32 forPurchase, auxWithReserve, core;
+};
+class SlotCountTest : public PlacementTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(SlotCountTest, TheCountsStayInsideTheirPartsOfTheTable) {
+  const CountCase& c = GetParam();
+  SetGameMode(c.mode);
+  gPlayers[0].coreSlots = c.coreSlots;
+  gPlayers[0].auxSlots = c.auxSlots;
+  gScenario.reinforcements[0] = c.reinforcements;
+  for (u16 slot : c.slots) Put(slot, 0, kFoot, 3, 3);
+  EXPECT_EQ(CountUnitsForPurchase(0), c.forPurchase);
+  EXPECT_EQ(CountAuxUnitsWithReserve(0), c.auxWithReserve);
+  EXPECT_EQ(CountCoreUnits(0), c.core);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, SlotCountTest,
+    ::testing::Values(
+        // Both ends of the auxiliary range count; the purchase count stops at the first gap.
+        CountCase{3, 2, 0, kModeScenarioEditor, {0, 2, 80, 82, 84}, 3, 2, 2},
+        CountCase{3, 2, 4, kModeCampaignTransit, {0, 80, 81}, 3, 6, 1},
+        // A full auxiliary part reaches slot 199 and no further; core limits past 79 stop there.
+        CountCase{120, 120, 0, kModeScenarioEditor, {79, 199}, 1, 1, 1},
+        CountCase{0, 0, 0, kModeScenarioEditor, {5}, 1, 0, 0}));
+
+}  // namespace
