@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 #include "engine/pump.h"
 #include "engine/prefs.h"
@@ -41,12 +42,19 @@ class DeployTest : public programfix::ProgramTest {
     switchToScreen(gDeployScreen, gDeployScreenCount);
     gRedrawNeeded = 0;
   }
-  // The scenario as a campaign scenario after the first opens: the units taken off the map wait
-  // for the deployment phase, entered as the campaign transition enters it.
-  void OpenInPhase(const char* path, std::initializer_list<UnitRec*> (*offMap)()) {
+  // The scenario as a campaign scenario after the first opens: the first `off` land units of
+  // side 0 wait off the map (in waiting_) for the deployment phase, entered as the campaign
+  // transition enters it.
+  void OpenInPhase(const char* path, u32 off) {
     SetGameMode(kModeCampaign);
     LoadScenario(path);
-    for (UnitRec* u : offMap()) TakeOff(u);
+    waiting_.clear();
+    for (u32 n = 0; waiting_.size() < off; ++n) {
+      UnitRec* u = NthUnitOf(0, n);
+      ASSERT_NE(u, nullptr) << "the scenario has too few land units";
+      if (!IsPlaneYN(u) && !IsShipYN(u) && u->slot < kCoreSlotCount) waiting_.push_back(u);
+    }
+    for (UnitRec* u : waiting_) TakeOff(u);
     SetGameMode(kModeCampaignTransit);
     BeginDeploymentPhase();
     switchToScreen(gDeployPhaseScreen, gDeployPhaseScreenCount);
@@ -108,8 +116,10 @@ class DeployTest : public programfix::ProgramTest {
     return Run({});
   }
   static SDL_Event Enter() { return Key(SDLK_RETURN, SDL_SCANCODE_RETURN); }
-  static SDL_Event KeyN() { return Key(SDLK_n, SDL_SCANCODE_N); }
-  static SDL_Event KeyY() { return Key(SDLK_y, SDL_SCANCODE_Y); }
+  // The answer to a question: the letter as typed.
+  static SDL_Event KeyN() { return Typed('n'); }
+
+  std::vector<UnitRec*> waiting_;
 };
 
 }  // namespace deployfix
