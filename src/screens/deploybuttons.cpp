@@ -21,6 +21,8 @@
 #include "screens/menubar.h"
 #include "screens/menucmds.h"
 #include "screens/placement.h"
+#include "screens/purchase.h"
+#include "screens/purchasescr.h"
 #include "screens/tipsave.h"
 #include "world/map.h"
 #include "world/movecost.h"
@@ -268,7 +270,7 @@ i32 DeployPurchaseClick(ElementRec* element) {
   element->state = kDeployButtonReleased;
   // The tip's pixels belong to this screen; the purchase screen draws over them.
   FreeHotTextSaveUnder();
-  // PURCHASE-SCREEN
+  OpenPurchaseForPlacement();
   return 0;
 }
 
@@ -357,3 +359,8 @@ i32 DeployCarrierCapClick(ElementRec* element) {
 }
 
 i32 DeployNoAction(ElementRec* /*element*/) { return 0; }
+
+void OpenPurchaseForPlacement() {
+  ResetPurchaseScreen();
+  if (gPurchaseScreen != nullptr) switchToScreen(gPurchaseScreen, gPurchaseScreenCount);
+}

@@ -40,5 +40,7 @@ i32 DeployEntrenchUp(ElementRec* element);
 i32 DeployEntrenchDown(ElementRec* element);
 i32 DeployMountClick(ElementRec* element);
 i32 DeployCarrierCapClick(ElementRec* element);
+// The purchase screen as the placement screens open it: reset, then entered.
+void OpenPurchaseForPlacement();
 // Buttons 10 and 19 do nothing when pressed.
 i32 DeployNoAction(ElementRec* element);

@@ -22,6 +22,7 @@
 #include "platform/window.h"
 #include "screens/deploy.h"
 #include "screens/deploy_state.h"
+#include "screens/deploybuttons.h"
 #include "screens/deploypanels.h"
 #include "screens/deployscr.h"
 #include "screens/gamescr.h"
@@ -474,7 +475,8 @@ i32 DeployPhaseBuyStrengthClick(ElementRec* /*element*/) {
 }
 
 i32 DeployPhasePurchaseClick(ElementRec* /*element*/) {
-  // PURCHASE-SCREEN
+  RemoveTip();
+  OpenPurchaseForPlacement();
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "screens/gamescr.h"
 #include "screens/gamescreen_state.h"
 #include "screens/mapview_state.h"
+#include "screens/purchase.h"
 #include "world/hexgrid.h"
 #include "world/map.h"
 #include "world/movecost.h"
@@ -244,8 +245,11 @@ UnitRec* RebuildUndeployedList() {
 }
 
 void AppendOffMapPurchasedUnits() {
-  // The map-type test of the purchase rules joins with them.
-  AppendWaitingUnits([](const UnitRec&) { return true; });
+  // Units the map does not allow wait out this scenario: ships on a land map, for one.
+  AppendWaitingUnits([](const UnitRec& unit) {
+    const u16 current = unit.mode == kModeMounted ? unit.mountEquip : unit.mode == kModeEmbarked ? unit.embarkEquip : unit.equip;
+    return !IsEquipmentRestrictedYN(current, true);
+  });
 }
 
 UnitRec* GetUndeployedListUnit(u32 row) {

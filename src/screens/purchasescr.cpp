@@ -1,3 +1,6 @@
+#include "screens/deploy_state.h"
+#include "screens/deploybuttons.h"
+#include "screens/placement.h"
 #include "screens/purchasescr.h"
 
 #include <cstdio>
@@ -462,7 +465,9 @@ i32 PurchaseScreenExit(ElementRec* element) {
     return 0;
   }
   if (InTransitYN()) {
-    gRedrawNeeded = 1;  // the deployment phase it returns to is not built yet
+    FreePurchaseShapes();
+    RebuildUndeployedList();
+    if (gDeployPhaseScreen != nullptr) switchToScreen(gDeployPhaseScreen, gDeployPhaseScreenCount);
     return 0;
   }
   gMenuBarEnabled = 1;
@@ -482,9 +487,12 @@ i32 PurchaseScreenDone(ElementRec* element) {
     return 0;
   }
   FixHexNations();
+  RebuildUndeployedList();
   gFogShown = 0;
-  // Leaving for the deploy screen joins with that screen; until then the screen stays.
+  FreePurchaseShapes();
+  UpdateDeployButtons(gDeploySelectedUnit);
   RebuildUnitMap();
+  if (gDeployScreen != nullptr) switchToScreen(gDeployScreen, gDeployScreenCount);
   return 0;
 }
 
