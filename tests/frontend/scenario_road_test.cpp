@@ -184,10 +184,17 @@ TEST_F(ScenarioRoadTest, AUnitPickedOnTheStartedScenarioMovesByClicksWithItsPoin
   EXPECT_EQ(gMoveAnimRunning, 0);
 }
 
-TEST_F(ScenarioRoadTest, AScenarioWonInDeveloperModeShowsItsResultAndLeadsToTheMainMenu) {
-  PickGuadalcanalWith(kPickScenStartId);
-  StartPlay();
+TEST_F(ScenarioRoadTest, AHotSeatScenarioWonInDeveloperModeShowsItsResultAndLeadsToTheMainMenu) {
+  // The hot-seat road: Start, a click on the turn picture, player 0's password, Enter.
+  PickGuadalcanalWith(kPickScenHotSeatId);
+  const ElementRec& start = ElementOf(gOptionScreen, gOptionScreenCount, kOptionStartId);
+  const i32 sx = start.x + start.w / 2, sy = start.y + start.h / 2;
+  ASSERT_TRUE(Run({Motion(sx, sy), Button(true, sx, sy), Button(false, sx, sy), Button(true, kPictureX, kPictureY),
+                   Button(false, kPictureX, kPictureY), Key(SDLK_a, SDL_SCANCODE_A, 0), Typed('a'),
+                   Key(SDLK_b, SDL_SCANCODE_B, 0), Typed('b'), Key(SDLK_c, SDL_SCANCODE_C, 0), Typed('c'),
+                   Key(SDLK_RETURN, SDL_SCANCODE_RETURN, 0)}));
   ASSERT_EQ(gCurrentScreen, gMainGameScreen);
+  ASSERT_EQ(gHotSeatOn, 1);
   gDebugMode = 1;
   ASSERT_TRUE(Run({Key(SDLK_F7, SDL_SCANCODE_F7)}));
   gEndTurnRequest = 1;  // as the end-turn command sets it once its question is answered
