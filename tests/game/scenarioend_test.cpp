@@ -320,6 +320,35 @@ TEST_F(ScenarioEndTest, ALossThatDecidesTheGameClosesTheRecordingAndReopensTheGa
   EXPECT_EQ(gWinner, 0);
 }
 
+TEST_F(ScenarioEndTest, AClickThatDecidesTheGameClosesTheRecording) {
+  gPlayers[1].computer = 0;
+  gCurrentPlayer = 0;
+  StartReplayRecording();
+  ASSERT_NE(gReplayFile, nullptr);
+  u16 inPlay = 0;
+  for (u32 slot = 0; slot < kUnitSlotCount; ++slot) inPlay += IsUnitInPlayYN(&gUnits[slot][1]) ? 1 : 0;
+  gScenario.minUnits[1] = static_cast<u16>(inPlay + 1);  // the next check during the turn puts player 1 out
+  // A click on an empty hex in view: nothing to move, but the end check follows it.
+  const ElementRec* map = GetGameMapElement();
+  bool found = false;
+  for (u16 row = static_cast<u16>(gMap.viewY + 1); row < gMap.viewY + 5 && !found; ++row)
+    for (u16 col = static_cast<u16>(gMap.viewX + 1); col < gMap.viewX + 5 && !found; ++col) {
+      if (PickUnitAtHex(col, row) != nullptr) continue;
+      const auto [x, y] = HexCentre(col, row);
+      if (x <= map->view.x0 || x >= map->view.x1 || y <= map->view.y0 || y >= map->view.y1) continue;
+      gMouseX = x;
+      gMouseY = y;
+      found = true;
+    }
+  ASSERT_TRUE(found);
+  GameMapLeftClick(GetGameMapElement());
+  EXPECT_NE(gGameOver, 0);
+  EXPECT_EQ(gReplayFile, nullptr);
+  EXPECT_EQ(gCurrentScreen, gMainGameScreen);
+  RunIdlePass();
+  EXPECT_EQ(gCurrentScreen, gEndGameScreen);
+}
+
 TEST_F(ScenarioEndTest, TheHotSeatHandOverSavesForTheMainMenuOrGoesOnWhenTheDiskIsFull) {
   OpenHotSeatSaveScreen();
   EXPECT_EQ(gCurrentScreen, gLoadSaveScreen);
