@@ -70,7 +70,7 @@ TEST_F(AiObjectiveTest, ACautiousPlayerContestsOnlyContinentsWhereAnotherPlayerH
     gPlayers[1].state = c.enemyState;
     const u16 x = c.onSea ? 9 : 2;
     const u16 y = c.onSea ? 8 : 2;
-    EXPECT_EQ(AiIsObjectiveContestedYN(x, y), c.contested)
+    EXPECT_EQ(AiIsObjectiveContestedYN(x, y), +c.contested)
         << "stance " << int(c.stance) << " enemy " << c.enemyThere << " state " << int(c.enemyState) << " sea " << c.onSea;
   }
 }
@@ -100,9 +100,9 @@ TEST_F(AiObjectiveTest, NeedsAUnitByKindWithTheStancesThreshold) {
     o.isVictory = c.isVictory;
     o.nearestEnemyLand = c.nearest;
     u8 threshold = 0;
-    EXPECT_EQ(AiObjectiveNeedsUnitYN(&o, c.kind, &threshold), c.needs)
+    EXPECT_EQ(AiObjectiveNeedsUnitYN(&o, c.kind, &threshold), +c.needs)
         << "stance " << int(c.stance) << " victory " << int(c.isVictory) << " nearest " << int(c.nearest);
-    EXPECT_EQ(threshold, c.threshold);
+    EXPECT_EQ(threshold, +c.threshold);
   }
 }
 
@@ -122,7 +122,7 @@ TEST_F(AiObjectiveTest, RefitNeedsTwoLostPointsWhenCautiousFourOtherwiseAndNever
     UnitRec& u = Put(0, 0, c.equip, 3, 3);
     u.strength = c.strength;
     gPlayers[0].stance = c.stance;
-    EXPECT_EQ(AiNeedsRefitYN(&u), c.refit) << c.equip << " stance " << int(c.stance) << " strength " << int(c.strength);
+    EXPECT_EQ(AiNeedsRefitYN(&u), +c.refit) << c.equip << " stance " << int(c.stance) << " strength " << int(c.strength);
   }
 }
 
@@ -147,8 +147,8 @@ TEST_F(AiObjectiveTest, AHexReachedOnlyMountedIsRefusedForKindZeroAndTakenForKin
   EXPECT_FALSE(AiSendUnitToHex(4, 3, kAiKindFootOnly, false));
   EXPECT_TRUE(AiSendUnitToHex(4, 3, kAiKindFoot, false));
   EXPECT_TRUE(AiSendUnitToHex(4, 3, kAiKindFoot, true));
-  EXPECT_EQ(u.x, 4);
-  EXPECT_EQ(u.y, 3);
+  EXPECT_EQ(+u.x, 4);
+  EXPECT_EQ(+u.y, 3);
   EXPECT_EQ(gAiPinned[0], 1);
 }
 
@@ -177,7 +177,7 @@ TEST_F(AiObjectiveTest, CandidatesAreSkippedByKindPinFinishAndRefit) {
     u.strength = c.strength;
     ResetUnitMovePoints(&u);
     if (c.pinned) gAiPinned[0] = 1;
-    EXPECT_EQ(AiSendUnitToHex(4, 5, c.kind, false), c.sent) << c.what;
+    EXPECT_EQ(AiSendUnitToHex(4, 5, c.kind, false), +c.sent) << c.what;
     Paint(4, 4, kClear);
     Paint(4, 5, kClear);
   }
@@ -196,9 +196,9 @@ TEST_F(AiObjectiveTest, AnAmbushedMoveFallsToTheNextCandidate) {
   UnitRec& hidden = Put(0, 1, kFoot, 6, 5);
   hidden.spotted = 0;
   EXPECT_TRUE(AiSendUnitToHex(6, 6, kAiKindFoot, true));
-  EXPECT_EQ(first.y, 4);  // stopped in front of the ambush
-  EXPECT_EQ(second.y, 6);
-  EXPECT_EQ(gHexUnits[6][6].ground, &second);
+  EXPECT_EQ(+first.y, 4);  // stopped in front of the ambush
+  EXPECT_EQ(+second.y, 6);
+  EXPECT_EQ(+gHexUnits[6][6].ground, &second);
   EXPECT_EQ(gAiPinned[1], 1);
   EXPECT_EQ(gAiPinned[0], 0);
 }
@@ -232,11 +232,11 @@ TEST_F(AiObjectiveTest, ConquestMovesOntoAnEmptyEnemyTownOnTheContinentAndTakesI
   gCurrentPlayer = 0;
   Survey();
   AiConquer();
-  EXPECT_EQ(u.x, 6);
-  EXPECT_EQ(u.y, 3);
-  EXPECT_EQ(Hex(6, 3).owner, 0);
+  EXPECT_EQ(+u.x, 6);
+  EXPECT_EQ(+u.y, 3);
+  EXPECT_EQ(+Hex(6, 3).owner, 0);
   EXPECT_EQ(gAiPinned[0], 1);
-  EXPECT_EQ(Hex(9, 9).owner, 1);
+  EXPECT_EQ(+Hex(9, 9).owner, 1);
 }
 
 TEST_F(AiObjectiveTest, ConquestLeavesEnemyHeldObjectivesAndStopsOnADecidedGame) {
@@ -246,14 +246,14 @@ TEST_F(AiObjectiveTest, ConquestLeavesEnemyHeldObjectivesAndStopsOnADecidedGame)
   Put(0, 1, kFoot, 6, 3);
   Survey();
   AiConquer();
-  EXPECT_EQ(u.x, 4);
+  EXPECT_EQ(+u.x, 4);
   std::memset(gUnits, 0, sizeof gUnits);
   RebuildUnitMap();
   UnitRec& v = Walker(0, 4, 3);
   Survey();
   gGameOver = 1;
   AiConquer();
-  EXPECT_EQ(v.x, 4);
+  EXPECT_EQ(+v.x, 4);
 }
 
 }  // namespace

@@ -50,12 +50,12 @@ TEST_F(AiSurveyTest, ObjectivesStandInColumnOrderDownToTheLowestRows) {
   gCurrentPlayer = 0;
   AiAddUpObjectives();
   ASSERT_EQ(gAiObjectiveCount[0], 3);
-  EXPECT_EQ(gAiObjectives[0][0].y, 2);
-  EXPECT_EQ(gAiObjectives[0][0].isVictory, 1);
-  EXPECT_EQ(gAiObjectives[1][0].y, 28);
-  EXPECT_EQ(gAiObjectives[2][0].x, 3);
-  EXPECT_EQ(gAiObjectives[2][0].y, 29);
-  EXPECT_EQ(gAiObjectives[2][0].nearestEnemyLand, 255);
+  EXPECT_EQ(+gAiObjectives[0][0].y, 2);
+  EXPECT_EQ(+gAiObjectives[0][0].isVictory, 1);
+  EXPECT_EQ(+gAiObjectives[1][0].y, 28);
+  EXPECT_EQ(+gAiObjectives[2][0].x, 3);
+  EXPECT_EQ(+gAiObjectives[2][0].y, 29);
+  EXPECT_EQ(+gAiObjectives[2][0].nearestEnemyLand, 255);
   EXPECT_EQ(gAiOwnTownCount, 1);
   EXPECT_EQ(gAiOwnAirfieldCount, 1);
   EXPECT_EQ(gAiOwnVictoryHexCount, 1);
@@ -68,7 +68,7 @@ TEST_F(AiSurveyTest, NeutralTownsBelongToTheThirdPlayerAndTrueNeutralOnesToNobod
   gCurrentPlayer = 1;
   AiAddUpObjectives();
   ASSERT_EQ(gAiObjectiveCount[2], 1);
-  EXPECT_EQ(gAiObjectives[0][2].x, 1);
+  EXPECT_EQ(+gAiObjectives[0][2].x, 1);
   EXPECT_EQ(gAiObjectiveCount[0], 0);
   EXPECT_EQ(gAiObjectiveCount[1], 1);
   EXPECT_EQ(gAiOwnTownCount, 1);
@@ -81,8 +81,8 @@ TEST_F(AiSurveyTest, AFullOwnerTakesNoHundredAndFirstObjective) {
   AiAddUpObjectives();
   EXPECT_EQ(gAiObjectiveCount[0], kAiMaxObjectives);
   // The first 100 in scan order: columns 0..9 whole, none of column 10.
-  EXPECT_EQ(gAiObjectives[99][0].x, 9);
-  EXPECT_EQ(gAiObjectives[99][0].y, 9);
+  EXPECT_EQ(+gAiObjectives[99][0].x, 9);
+  EXPECT_EQ(+gAiObjectives[99][0].y, 9);
 }
 
 TEST_F(AiSurveyTest, AnAllLandLargestMapIsOneContinent) {
@@ -132,7 +132,7 @@ TEST_F(AiSurveyTest, ADormantPlayersObjectivesStartNoContinentAndItsUnitsAreNotC
   AiAddUpUnits();
   EXPECT_EQ(gAiContinents[4][4], 0);
   EXPECT_EQ(gAiContinentUnits[0][2], 0);
-  EXPECT_EQ(gAiObjectives[0][2].ownNear, 0);
+  EXPECT_EQ(+gAiObjectives[0][2].ownNear, 0);
 }
 
 TEST_F(AiSurveyTest, MountedUnitsCountByTheirOwnClassAndEmbarkedOnesByTheirTransport) {
@@ -149,14 +149,14 @@ TEST_F(AiSurveyTest, MountedUnitsCountByTheirOwnClassAndEmbarkedOnesByTheirTrans
   AiAddUpObjectives();
   AiFillContinents();
   AiAddUpUnits();
-  EXPECT_EQ(gAiObjectives[0][0].ownNear, 3);
-  EXPECT_EQ(gAiObjectives[0][0].holdState, kAiNotHeld);
+  EXPECT_EQ(+gAiObjectives[0][0].ownNear, 3);
+  EXPECT_EQ(+gAiObjectives[0][0].holdState, kAiNotHeld);
   // An air transport's passenger counts on the continent below it; the fighter as a plane.
   EXPECT_EQ(gAiContinentUnits[1][0], 2);
   EXPECT_EQ(gAiPlaneCount[0], 1);
   EXPECT_EQ(gAiFighterCount[0], 1);
   EXPECT_EQ(gAiEnemyUnitCount, 3);
-  EXPECT_EQ(gAiObjectives[0][0].threat, 1);  // player 1's artillery, 6 hexes away
+  EXPECT_EQ(+gAiObjectives[0][0].threat, 1);  // player 1's artillery, 6 hexes away
 }
 
 TEST_F(AiSurveyTest, HoldStateFollowsTheHoldersClassAndABombedHex) {
@@ -184,8 +184,8 @@ TEST_F(AiSurveyTest, HoldStateFollowsTheHoldersClassAndABombedHex) {
     AiAddUpObjectives();
     AiFillContinents();
     AiAddUpUnits();
-    EXPECT_EQ(gAiObjectives[0][0].holdState, c.holdState) << c.equip << " mode " << int(c.mode) << " bombed " << c.bombed;
-    EXPECT_EQ(gAiObjectives[0][0].ownNear, 1);
+    EXPECT_EQ(+gAiObjectives[0][0].holdState, +c.holdState) << c.equip << " mode " << int(c.mode) << " bombed " << c.bombed;
+    EXPECT_EQ(+gAiObjectives[0][0].ownNear, 1);
   }
 }
 
@@ -211,8 +211,8 @@ TEST_F(AiSurveyTest, AnEnemyLandUnitOnTheObjectiveSetsItsDistanceAndNearOnesRais
     AiAddUpObjectives();
     AiFillContinents();
     AiAddUpUnits();
-    EXPECT_EQ(gAiObjectives[0][1].nearestEnemyLand, c.nearest) << c.equip << " at " << c.x << "," << c.y;
-    EXPECT_EQ(gAiObjectives[0][1].threat, c.threat) << c.equip << " at " << c.x << "," << c.y;
+    EXPECT_EQ(+gAiObjectives[0][1].nearestEnemyLand, +c.nearest) << c.equip << " at " << c.x << "," << c.y;
+    EXPECT_EQ(+gAiObjectives[0][1].threat, +c.threat) << c.equip << " at " << c.x << "," << c.y;
   }
 }
 
@@ -240,7 +240,7 @@ TEST_F(AiSurveyTest, ThreatAndGarrisonCountsStopAt255) {
   AiAddUpObjectives();
   AiFillContinents();
   AiAddUpUnits();
-  EXPECT_EQ(gAiObjectives[0][1].threat, 255);
+  EXPECT_EQ(+gAiObjectives[0][1].threat, 255);
   EXPECT_EQ(gAiEnemyUnitCount, 300);
   EXPECT_EQ(gAiContinentUnits[1][0], 150);
 }

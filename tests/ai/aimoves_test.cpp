@@ -58,10 +58,10 @@ TEST_F(AiMoveTest, TheSearchBoxStopsAtColumnOneAndTheLastColumn) {
     AiBoxCornerRec lo{};
     AiBoxCornerRec hi{};
     AiRangeBox(c.x, c.y, c.r, &lo, &hi);
-    EXPECT_EQ(lo.x, c.lo.x) << c.x << "," << c.y << " r " << c.r;
-    EXPECT_EQ(lo.y, c.lo.y) << c.x << "," << c.y << " r " << c.r;
-    EXPECT_EQ(hi.x, c.hi.x) << c.x << "," << c.y << " r " << c.r;
-    EXPECT_EQ(hi.y, c.hi.y) << c.x << "," << c.y << " r " << c.r;
+    EXPECT_EQ(+lo.x, c.lo.x) << c.x << "," << c.y << " r " << c.r;
+    EXPECT_EQ(+lo.y, c.lo.y) << c.x << "," << c.y << " r " << c.r;
+    EXPECT_EQ(+hi.x, c.hi.x) << c.x << "," << c.y << " r " << c.r;
+    EXPECT_EQ(+hi.y, c.hi.y) << c.x << "," << c.y << " r " << c.r;
   }
 }
 
@@ -81,7 +81,7 @@ TEST_F(AiMoveTest, AdvanceTakesFiveHexesOverThreeAndOfFourAndFiveTheOneNearerThe
     CraftGrid(&u, {{c.a[0], c.a[1], 0}, {c.b[0], c.b[1], 0}, {2, 5, 0}});
     u16 x = 0;
     u16 y = 0;
-    EXPECT_EQ(AiAdvanceHex(c.goal[0], c.goal[1], &u, &x, &y), c.far) << c.what;
+    EXPECT_EQ(AiAdvanceHex(c.goal[0], c.goal[1], &u, &x, &y), +c.far) << c.what;
     EXPECT_EQ(x, c.want[0]) << c.what;
     EXPECT_EQ(y, c.want[1]) << c.what;
   }
@@ -140,7 +140,7 @@ TEST_F(AiMoveTest, AHexReachedOnlyTransportedIsExposedToSpottedEnemyLandUnitsWit
     e.spotted = c.spotted;
     gFogOfWarOn = c.fog;
     CraftGrid(&u, {{5, 5, c.layer}});
-    EXPECT_EQ(AiIsHexExposedYN(5, 5), c.exposed) << c.what;
+    EXPECT_EQ(AiIsHexExposedYN(5, 5), +c.exposed) << c.what;
   }
 }
 
@@ -218,8 +218,8 @@ TEST_F(AiMoveTest, AMountedUnitSentWhereItWalksDismountsFirstAndOneSentFartherRi
   ResetUnitMovePoints(&u);
   ComputeMoveRange(&u);
   AiMoveUnit(&u, 4, 4);
-  EXPECT_EQ(u.mode, kModeOwn);
-  EXPECT_EQ(u.x, 4);
+  EXPECT_EQ(+u.mode, kModeOwn);
+  EXPECT_EQ(+u.x, 4);
 
   UnitRec& v = Put(1, 0, kFoot, 3, 7);
   v.mountEquip = kTruck;
@@ -227,15 +227,15 @@ TEST_F(AiMoveTest, AMountedUnitSentWhereItWalksDismountsFirstAndOneSentFartherRi
   ResetUnitMovePoints(&v);
   ComputeMoveRange(&v);
   AiMoveUnit(&v, 8, 7);
-  EXPECT_EQ(v.mode, kModeMounted);
-  EXPECT_EQ(v.x, 8);
+  EXPECT_EQ(+v.mode, kModeMounted);
+  EXPECT_EQ(+v.x, 8);
 }
 
 TEST_F(AiMoveTest, MovingTowardAGoalPinsTheUnitAndAWithdrawnUnitIsPinned) {
   UnitRec& u = Walker(0, 2, 5, 3);
   ComputeMoveRange(&u);
   AiMoveToward(&u, 10, 5);
-  EXPECT_EQ(u.x, 5);
+  EXPECT_EQ(+u.x, 5);
   EXPECT_EQ(gAiPinned[0], 1);
 
   UnitRec& hurt = Walker(1, 6, 8, 3);
@@ -246,7 +246,7 @@ TEST_F(AiMoveTest, MovingTowardAGoalPinsTheUnitAndAWithdrawnUnitIsPinned) {
   EXPECT_GE(GetHexDistance(hurt.x, hurt.y, 6, 7), 2);
   const u16 where = hurt.x;
   AiWithdrawToRefit(&hurt);  // pinned: stays
-  EXPECT_EQ(hurt.x, where);
+  EXPECT_EQ(+hurt.x, where);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(AiTargetTest, OnlyPlayersAtWarOrTheTwoMainSidesAreListed) {
     UnitRec& target = Put(1, c.owner, kEqInfantry, 4, 5);
     if (c.flag) gPlayers[c.current].hostile[c.owner] = 1;
     AiListTargets(&attacker, false, false);
-    EXPECT_EQ(Listed(&target), c.listed) << "current " << int(c.current) << " owner " << int(c.owner) << " flag " << c.flag;
+    EXPECT_EQ(Listed(&target), +c.listed) << "current " << int(c.current) << " owner " << int(c.owner) << " flag " << c.flag;
   }
 }
 
@@ -119,7 +119,7 @@ TEST_F(AiTargetTest, ArtilleryOnlyListsArtilleryAndAnEntrenchedHoldingUnitLeaves
     QueueRolls({c.roll});
     ComputeMoveRange(&tank);
     AiListTargets(&tank, true, false);
-    EXPECT_EQ(gAiTargetCount != 0, c.lists) << "roll " << c.roll;
+    EXPECT_EQ(gAiTargetCount != 0, +c.lists) << "roll " << c.roll;
     ClearRandomQueueForTest();
   }
 }
@@ -148,10 +148,10 @@ TEST_F(AiTargetTest, TheExchangeRatiosAndTheStanceLimits) {
   };
   for (const Case& c : cases) {
     const AiExchangeRec x = AiRateExchange(c.va, c.vt, c.al, c.dl, c.as, c.ts, 0);
-    EXPECT_EQ(x.ratio, c.ratio) << c.what;
-    EXPECT_EQ(x.lossRatio, c.lossRatio) << c.what;
-    EXPECT_EQ(AiExchangeAcceptableYN(0, x), c.hold) << c.what;
-    EXPECT_EQ(AiExchangeAcceptableYN(1, x), c.other) << c.what;
+    EXPECT_EQ(+x.ratio, +c.ratio) << c.what;
+    EXPECT_EQ(+x.lossRatio, +c.lossRatio) << c.what;
+    EXPECT_EQ(AiExchangeAcceptableYN(0, x), +c.hold) << c.what;
+    EXPECT_EQ(AiExchangeAcceptableYN(1, x), +c.other) << c.what;
   }
   // Both ratios at 16 are refused by every stance.
   EXPECT_FALSE(AiExchangeAcceptableYN(2, AiExchangeRec{16, 16}));
@@ -179,9 +179,9 @@ TEST_F(AiTargetTest, ArtilleryInReachIsAttackedFirst) {
   walker.strength = 2;  // a cheap kill beside it
   ComputeMoveRange(&tank);
   AiAttack(&tank, 0, kAiNoSpareFuel);
-  EXPECT_EQ(tank.attacked, 1);
-  EXPECT_EQ(walker.strength, 2);
-  EXPECT_LT(gun.strength, 10);
+  EXPECT_EQ(+tank.attacked, 1);
+  EXPECT_EQ(+walker.strength, 2);
+  EXPECT_LT(+gun.strength, 10);
 }
 
 TEST_F(AiTargetTest, AircraftStayDownInRainAndSnowUnderTheWeatherRule) {
@@ -199,10 +199,10 @@ TEST_F(AiTargetTest, AircraftStayDownInRainAndSnowUnderTheWeatherRule) {
     Put(0, 1, kEqLevelBomber, 4, 5);
     ComputeMoveRange(&fighter);
     AiAttack(&fighter, 0, kAiNoSpareFuel);
-    EXPECT_EQ(fighter.attacked != 0, c.attacks) << "weather " << int(c.weather);
+    EXPECT_EQ(fighter.attacked != 0, +c.attacks) << "weather " << int(c.weather);
     if (!c.attacks) {
-      EXPECT_EQ(fighter.x, 4);
-      EXPECT_EQ(fighter.y, 4);
+      EXPECT_EQ(+fighter.x, 4);
+      EXPECT_EQ(+fighter.y, 4);
     }
   }
 }
@@ -225,7 +225,7 @@ TEST_F(AiTargetTest, BombPriorities) {
     hex.owner = c.owner;
     hex.startOwner = c.startOwner;
     hex.victoryValue = c.victory;
-    EXPECT_EQ(AiBombPriority(&hex), c.priority) << int(c.terrain) << " owners " << int(c.owner) << "/" << int(c.startOwner);
+    EXPECT_EQ(AiBombPriority(&hex), +c.priority) << int(c.terrain) << " owners " << int(c.owner) << "/" << int(c.startOwner);
   }
 }
 
@@ -249,7 +249,7 @@ TEST_F(AiTargetTest, AHexNextToAFighterThatHasNotInterceptedOrAirDefenceIsDefend
     Hex(5, 5).owner = 1;
     UnitRec& u = Put(0, c.owner, c.equip, c.x, c.y);
     u.interceptorUsed = c.interceptorUsed;
-    EXPECT_EQ(AiHexUndefendedFromAirYN(&Hex(5, 5), 5, 5), c.undefended) << c.what;
+    EXPECT_EQ(AiHexUndefendedFromAirYN(&Hex(5, 5), 5, 5), +c.undefended) << c.what;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/dice.h"
 #include "screens/mapview_state.h"
 #include "world/capmove.h"
+#include "world/equipavail.h"
 #include "world/hexgrid.h"
 #include "world/mapfile.h"
 #include "world/movement.h"
@@ -217,6 +218,62 @@ TEST_F(WorldDemoData, CarrierScenariosOpenWithShipsUnderCapFreeToSail) {
   bool night = false;
   for (u32 t = 0; t < gScenario.turns; ++t) night = night || gScenario.night[t] != 0;
   EXPECT_TRUE(night);
+}
+
+}  // namespace
+
+namespace {
+
+class WorldDemoOpponent : public WorldDemoData {};
+
+TEST_F(WorldDemoOpponent, StockScenariosGiveTheComputerTrucksSubmarinesBombersAndItsStance) {
+  gUnitIconCount = 40;
+  ASSERT_EQ(LoadEquipmentFile("C:\\DATA\\korequip.eqp"), 1);
+  gSaveGame = 0;
+  gPlaceNamesInFile = 0;
+  struct Case {
+    const char* stem;
+    u8 stance;
+  };
+  for (const Case c : {Case{"midway", 0}, Case{"guadcnl", 1}}) {
+    ASSERT_EQ(LoadScenarioFile((std::string("C:\\SCEN\\") + c.stem + ".scn").c_str()), 1) << c.stem;
+    EXPECT_EQ(gPlayers[1].stance, c.stance) << c.stem;
+    for (u32 side = 0; side < 2; ++side) {
+      u32 trucks = 0, mounted = 0, surfacedSubs = 0, bombersOnFields = 0;
+      for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
+        const UnitRec& u = gUnits[slot][side];
+        if (!IsUnitOnMapYN(&u)) continue;
+        const EquipRec& own = gEquipment[u.equip];
+        if (u.mountEquip != kNoEquip && gEquipment[u.mountEquip].unitClass == kClassOrganicTransport) {
+          ++trucks;
+          if (u.mode == kModeMounted) ++mounted;
+        }
+        if (own.unitClass == kClassSubmarine && u.submerged == 0) ++surfacedSubs;
+        const u8 t = GetHexTerrain(u.x, u.y);
+        if (own.unitClass == 17 && (t == kTerrainAirfield || t == kTerrainAirbase)) ++bombersOnFields;
+      }
+      EXPECT_GE(trucks, 2u) << c.stem << " side " << side;
+      EXPECT_GE(mounted, 1u) << c.stem << " side " << side;
+      EXPECT_GE(surfacedSubs, 1u) << c.stem << " side " << side;
+      EXPECT_GE(bombersOnFields, 1u) << c.stem << " side " << side;
+    }
+  }
+  // Midway: an enemy infantry on Esk's island beside Esk's empty port.
+  ASSERT_EQ(LoadScenarioFile("C:\\SCEN\\midway.scn"), 1);
+  gShownMap = gMap;
+  bool landing = false;
+  for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
+    const UnitRec& u = gUnits[slot][1];
+    if (!IsUnitOnMapYN(&u) || gEquipment[u.equip].unitClass != 0 || GetHex(u.x, u.y)->owner != 0) continue;
+    for (u8 dir : {0, 1, 3, 4, 5, 7}) {
+      u16 x = u.x, y = u.y;
+      if (!StepHex(dir, &x, &y)) continue;
+      const HexRec* hex = GetHex(x, y);
+      const bool port = hex->terrain == kTerrainPort || hex->terrain == kTerrainPort2;
+      if (port && hex->owner == 0 && GetUnitAtHex(x, y, kLayerGround) == nullptr) landing = true;
+    }
+  }
+  EXPECT_TRUE(landing);
 }
 
 }  // namespace

@@ -275,6 +275,7 @@ struct DemoUnit {
   bool auxiliary;
   bool truck = false;  // carries the side's organic transport
   u8 capDir = kCapSameHex;  // a fighter on cap: its direction from the ship
+  bool mounted = false;     // starts on its organic transport
 };
 
 struct DemoScenario {
@@ -292,23 +293,28 @@ struct DemoScenario {
   u8 firstPlayer = 0;  // the side that moves first; the human's unless hot seat or network
   u8 startWeather = 0;     // a rain or snow spell the scenario opens with
   u8 minVictoryHexes = 0;  // a side holding fewer is eliminated
+  u8 computerStance = 0;   // the stance of the side the computer plays by default
 };
 
 constexpr DemoUnit kMidwayUnits[] = {
     {0, 0, 4, 2, Kind::Land, false, true}, {1, 0, 4, 3, Kind::Land, false},    {4, 0, 2, 3, Kind::Land, false},
-    {15, 0, 3, 3, Kind::Plane, false},    {9, 0, 2, 6, Kind::Ship, false},     {11, 0, 4, 6, Kind::Carrier, false},
+    {15, 0, 4, 3, Kind::Plane, false},    {9, 0, 2, 6, Kind::Ship, false},     {11, 0, 4, 6, Kind::Carrier, false},
     {15, 0, 4, 6, Kind::Aboard, false},   {0, 0, 5, 4, Kind::Embarked, false}, {14, 0, 6, 4, Kind::Sub, false},
     {6, 0, 3, 4, Kind::Land, true},
     // A landing party in the woods of Torv, next to its garrison and its fort; a destroyer on
     // the enemy submarine.
     {0, 0, 8, 3, Kind::Land, false},      {9, 0, 7, 7, Kind::Ship, false},
-    {0, 1, 8, 2, Kind::Land, false, true}, {1, 1, 8, 4, Kind::Land, false},     {4, 1, 10, 4, Kind::Land, false},
-    {15, 1, 9, 4, Kind::Plane, false},    {16, 1, 10, 2, Kind::Plane, false},  {9, 1, 7, 6, Kind::Ship, false},
+    {0, 1, 8, 2, Kind::Land, false, true, kCapSameHex, true}, {1, 1, 8, 4, Kind::Land, false},     {4, 1, 10, 4, Kind::Land, false},
+    {15, 1, 9, 5, Kind::Plane, false},    {16, 1, 10, 2, Kind::Plane, false},  {9, 1, 7, 6, Kind::Ship, false},
     {11, 1, 9, 6, Kind::Carrier, false},  {15, 1, 9, 6, Kind::Aboard, false},  {0, 1, 7, 1, Kind::Embarked, false},
     {14, 1, 8, 7, Kind::Sub, false},      {6, 1, 9, 5, Kind::Land, true},
     // Esk's woods hold an enemy landing next to the town and in the guns' reach; Torv is
     // fortified; a bomber flies over Esk's fighters and flak.
-    {0, 1, 3, 1, Kind::Land, false},      {7, 1, 9, 3, Kind::Land, false},     {17, 1, 4, 4, Kind::Plane, false},
+    {0, 1, 3, 1, Kind::Land, false, true}, {7, 1, 9, 3, Kind::Land, false},
+    {17, 1, 4, 4, Kind::Plane, false},
+    // A level bomber on each side's airfield, and a second truck-borne unit of Esk on its hills.
+    {17, 0, 3, 3, Kind::Plane, false},    {17, 1, 9, 4, Kind::Plane, false},
+    {0, 0, 2, 4, Kind::Land, false, true, kCapSameHex, true},
     // Esk's carrier sails under two fighters, north-east and south of it, and a cruiser to the
     // south-west under one over its own hex; both are free to sail west and south.
     {15, 0, 5, 5, Kind::Cap, false, false, 1}, {15, 0, 4, 7, Kind::Cap, false, false, 4},
@@ -316,9 +322,10 @@ constexpr DemoUnit kMidwayUnits[] = {
 };
 
 constexpr DemoUnit kGuadalcanalUnits[] = {
-    {0, 0, 4, 2, Kind::Land, false},       {0, 0, 7, 9, Kind::Land, false, true}, {0, 0, 4, 13, Kind::Land, false},
+    {0, 0, 4, 2, Kind::Land, false},       {0, 0, 7, 9, Kind::Land, false, true},
+    {0, 0, 4, 13, Kind::Land, false, true, kCapSameHex, true},
     {1, 0, 9, 6, Kind::Land, false},       {1, 0, 6, 10, Kind::Land, false},     {4, 0, 8, 8, Kind::Land, false},
-    {6, 0, 3, 5, Kind::Land, false},       {15, 0, 3, 4, Kind::Plane, false},    {15, 0, 8, 10, Kind::Plane, false},
+    {6, 0, 3, 5, Kind::Land, false},       {15, 0, 3, 5, Kind::Plane, false},    {15, 0, 8, 10, Kind::Plane, false},
     {16, 0, 7, 18, Kind::Plane, false},    {9, 0, 12, 6, Kind::Ship, false},     {11, 0, 12, 9, Kind::Carrier, false},
     {15, 0, 12, 9, Kind::Aboard, false},   {16, 0, 12, 9, Kind::Aboard, false},  {14, 0, 13, 12, Kind::Sub, false},
     {10, 0, 12, 14, Kind::Ship, false},    {0, 0, 13, 18, Kind::Embarked, false}, {3, 0, 5, 16, Kind::Land, true},
@@ -326,7 +333,8 @@ constexpr DemoUnit kGuadalcanalUnits[] = {
     {0, 0, 24, 4, Kind::Land, false},      {9, 0, 16, 13, Kind::Ship, false},
     {0, 0, 6, 18, Kind::Land, false},  // on the airfield, where an air transport can take it
     {0, 1, 3, 15, Kind::Land, true},  // waits on the hill above the Fenwick road
-    {0, 1, 23, 3, Kind::Land, false},      {0, 1, 22, 9, Kind::Land, false},     {0, 1, 23, 13, Kind::Land, false},
+    {0, 1, 23, 3, Kind::Land, false, true, kCapSameHex, true}, {0, 1, 22, 9, Kind::Land, false, true},
+    {0, 1, 23, 13, Kind::Land, false},
     {1, 1, 21, 6, Kind::Land, false},      {1, 1, 23, 16, Kind::Land, false},    {4, 1, 22, 11, Kind::Land, false},
     {6, 1, 25, 4, Kind::Land, false},      {15, 1, 21, 4, Kind::Plane, false},   {15, 1, 21, 10, Kind::Plane, false},
     {16, 1, 21, 18, Kind::Plane, false},   {9, 1, 18, 6, Kind::Ship, false},     {11, 1, 17, 10, Kind::Carrier, false},
@@ -347,6 +355,8 @@ constexpr DemoUnit kGuadalcanalUnits[] = {
     // it under one over its own hex.
     {15, 0, 13, 8, Kind::Cap, false, false, 1}, {15, 0, 12, 10, Kind::Cap, false, false, 4},
     {15, 0, 12, 14, Kind::Cap, false, false, kCapSameHex},
+    // A level bomber on each side's airfield.
+    {17, 0, 3, 4, Kind::Plane, false},     {17, 1, 15, 16, Kind::Plane, false},
 };
 
 constexpr DemoUnit kHarbourUnits[] = {
@@ -383,7 +393,7 @@ const DemoScenario kDemoScenarios[] = {
      "Two coasts divided by a strait dotted with small islands. Both fleets are at sea, the "
      "airfields are full and the landing craft wait offshore. Whoever controls the straits "
      "controls the war.",
-     7, 8, 42, 16, {900, 900}, 60, 160, kGuadalcanalUnits, std::size(kGuadalcanalUnits), 0, 0, 1},
+     7, 8, 42, 16, {900, 900}, 60, 160, kGuadalcanalUnits, std::size(kGuadalcanalUnits), 0, 0, 1, 1},
 };
 
 constexpr u8 kSideNations[2] = {14, 28};
@@ -486,6 +496,7 @@ std::vector<u8> BuildScenarioFile(const DemoScenario& s, const BuiltMap& map, co
     players[side].state = kPlayerActive;
     players[side].side = side;
     players[side].computer = side == s.firstPlayer ? 0 : 1;  // the human moves first
+    if (players[side].computer != 0) players[side].stance = s.computerStance;
     players[side].hostile[1 - side] = 1;
   }
   block.day = s.day;
@@ -533,7 +544,9 @@ std::vector<u8> BuildScenarioFile(const DemoScenario& s, const BuiltMap& map, co
     u.slot = static_cast<u8>(slot);
     u.owner = d.side;
     u.capDirection = kCapSameHex;
-    if (d.kind == Kind::Sub) u.submerged = 1;
+    // Submarines start surfaced: the computer dives its own at its first turn.
+    if (d.mounted && !d.truck) BadUnit(s, d, "mounted without a truck");
+    if (d.mounted) u.mode = kModeMounted;
     if (d.kind == Kind::Embarked) {
       u.mode = kModeEmbarked;
       u.embarkEquip = block.seaTransportEquip[d.side];
