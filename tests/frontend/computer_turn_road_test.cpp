@@ -89,7 +89,9 @@ TEST_F(ComputerTurnRoadTest, AfterEndTurnTheComputerTakesTheEmptyPortAndThePlaye
   const u8 turnBefore = gGameTurn;
 
   // End turn on the side bar (Space shows the bars), and Yes to the question the button asks.
-  if (gCurrentScreenCount != gMainGameScreenCount) ASSERT_TRUE(Run({Key(SDLK_SPACE, SDL_SCANCODE_SPACE), Typed(' ')}));
+  if (gCurrentScreenCount != gMainGameScreenCount) {
+    ASSERT_TRUE(Run({Key(SDLK_SPACE, SDL_SCANCODE_SPACE), Typed(' ')}));
+  }
   ASSERT_EQ(gCurrentScreenCount, gMainGameScreenCount);
   ElementRec* endTurn = MenuButton(kEndTurnButton);
   ASSERT_NE(endTurn, nullptr);
