@@ -1,6 +1,6 @@
 // One computer turn (the survey, the garrisons and the conquest) of player 1 on a 72 x 72 map
 // of two coasts with towns, ports, airfields and victory hexes and sea between, with 200 units
-// a side of every class; fog of war on, no game screen and nothing shown. Reported beside a
+// a side of every class, some of player 1's landed on the western coast; fog of war on, no game screen and nothing shown. Reported beside a
 // reference measured in the same run, one move-range computation per unit of player 1 in play
 // (the "x_ranges" counter is the turn's time as a multiple of it; the goal is at most 20, and at
 // most 50 ms a turn).
@@ -114,6 +114,10 @@ struct Field {
     if (ship) {
       x = static_cast<u16>(side == 0 ? kCoastWest + 1 + k % 4 : kCoastEast - 1 - k % 4);
       y = static_cast<u16>(2 + (slot * 7) % 66);
+    } else if (side == 1 && k < 3) {
+      // A landing on the western coast, among side 0's towns and ports.
+      x = static_cast<u16>(3 + k * 9 + slot % 3);
+      y = static_cast<u16>(4 + (slot % 20) * 3);
     } else {
       x = static_cast<u16>(side == 0 ? kCoastWest - 1 - k * 2 : kCoastEast + 1 + k * 2);
     }
