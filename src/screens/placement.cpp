@@ -379,7 +379,7 @@ void BeginCapShipChoice() {
   gFogShown = 1;
   ClearHexHighlights();
   DebugPrint("Looking for ships to go on cap...\n");
-  if (UnitRec* fighter = CapChoiceFighter(); fighter == nullptr || !FindCapShips(fighter)) return;
+  // The candidates are those the caller's FindCapShips just found.
   for (UnitRec* ship : gCapCandidates) {
     if (ship == nullptr) continue;
     DebugPrint("Found a ship to go on cap..\n");

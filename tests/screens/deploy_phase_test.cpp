@@ -11,6 +11,7 @@
 #include "screens/gamescr.h"
 #include "screens/gamescreen_state.h"
 #include "screens/menucmds.h"
+#include "screens/purchasescr.h"
 #include "world/map.h"
 #include "world/orderflags.h"
 #include "world/scenario_state.h"
@@ -252,6 +253,35 @@ TEST_F(MissingPhaseArtTest, APhaseWithoutItsArtEndsWithAWord) {
   gFatalErrorTestHook = nullptr;
   gCampaignSide = kNoCampaignSide;
   EXPECT_EQ(message, "Unable to read gDeployPhaseShapes shapes.\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DeployPhaseTest, TheStrategicMapOpensAndClosesInsideThePhase) {
+  OpenInPhase(kScenario, 1);
+  const u32 sideBars = gSideBarsOn;
+  const u16 viewX = gMap.viewX, viewY = gMap.viewY;
+  ASSERT_TRUE(Click(PhaseElement(12)));
+  EXPECT_EQ(gStrategicMapOn, 1);
+  EXPECT_EQ(gCurrentScreen, gDeployPhaseScreen);
+  ASSERT_TRUE(Click(PhaseElement(12)));
+  EXPECT_EQ(gStrategicMapOn, 0);
+  EXPECT_EQ(gSideBarsOn, sideBars) << "the phase has no side bars to change";
+  EXPECT_EQ(gMap.viewX, viewX);
+  EXPECT_EQ(gMap.viewY, viewY);
+  EXPECT_EQ(gCurrentScreen, gDeployPhaseScreen);
+}
+
+TEST_F(DeployPhaseTest, ThePurchaseScreensExitComesBackToThePhaseWithTheListRebuilt) {
+  OpenInPhase(kScenario, 1);
+  ASSERT_TRUE(Click(PhaseElement(7)));
+  ASSERT_EQ(gCurrentScreen, gPurchaseScreen);
+  TakeOff(NthUnitOf(0, 0));
+  ASSERT_TRUE(Click(ElementOf(gPurchaseScreen, gPurchaseScreenCount, 1)));
+  EXPECT_EQ(gCurrentScreen, gDeployPhaseScreen);
+  EXPECT_EQ(gUndeployedCount, 2);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "deploy_fixture.h"
@@ -11,11 +12,13 @@
 #include "engine/equip.h"
 #include "engine/graph.h"
 #include "engine/texts.h"
+#include "frontend/loadsave.h"
 #include "screens/deploypanels.h"
 #include "screens/gamescreen_state.h"
 #include "screens/hexedit.h"
 #include "screens/hottext_state.h"
 #include "screens/nationhex.h"
+#include "screens/purchasescr.h"
 #include "world/map.h"
 #include "world/scenario_state.h"
 
@@ -254,6 +257,58 @@ TEST_F(DeployScreenTest, TheHoverLineShowsNoNameForANationPastTheTable) {
   char expected[64];
   std::snprintf(expected, sizeof expected, "%s, (%d,%d)  ", gTerrainNames[GetHex(x, y)->terrain], x, y);
   EXPECT_STREQ(gHotText, expected);
+}
+
+}  // namespace
+
+namespace {
+
+class DeployFilesTest : public DeployScreenTest {
+ protected:
+  static std::pair<i32, i32> CentreOf(const ElementRec& e) { return {e.x + e.w / 2, e.y + e.h / 2}; }
+};
+
+TEST_F(DeployFilesTest, TheScenarioIsSavedAndLoadedBackOntoTheDeployScreen) {
+  std::filesystem::create_directories(folder_ / "SAVE");
+  OpenInEditor(kScenario);
+  UnitRec* u = FirstLandUnitOf(0);
+  ASSERT_NE(u, nullptr);
+  const u8 slot = u->slot;
+  u->strength = 7;
+  ASSERT_TRUE(Click(DeployButton(0)));
+  ASSERT_EQ(gCurrentScreen, gLoadSaveScreen);
+  EXPECT_STREQ(gLoadSavePattern, "*.scn");
+  const auto [fx, fy] = CentreOf(gLoadSaveScreen[5]);
+  ASSERT_TRUE(Run({Motion(fx, fy), Button(true, fx, fy), Button(false, fx, fy), Key(SDLK_a, SDL_SCANCODE_A), Typed('a'),
+                   Key(SDLK_b, SDL_SCANCODE_B), Typed('b'), Enter(), Enter()}));
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "SAVE" / "AB.SCN"));
+  ASSERT_EQ(gCurrentScreen, gDeployScreen);
+
+  gUnits[slot][0].strength = 3;
+  ASSERT_TRUE(Click(DeployButton(1)));
+  ASSERT_EQ(gCurrentScreen, gLoadSaveScreen);
+  i32 row = -1;
+  for (i32 i = 0; i < gFileListCount; ++i)
+    if (std::strcmp(gFileListNames[i], "AB.SCN") == 0) row = i;
+  ASSERT_GE(row, 0);
+  const auto [rx, ry] = CentreOf(gLoadSaveScreen[6 + row]);
+  const auto [ox, oy] = CentreOf(gLoadSaveScreen[2]);
+  ASSERT_TRUE(Run({Motion(rx, ry), Button(true, rx, ry), Button(false, rx, ry), Motion(ox, oy), Button(true, ox, oy),
+                   Button(false, ox, oy)}));
+  EXPECT_EQ(gCurrentScreen, gDeployScreen);
+  EXPECT_TRUE(IsGameModeYN(kModeScenarioEditor));
+  EXPECT_EQ(+gUnits[slot][0].strength, 7) << "the scenario as it was saved";
+}
+
+TEST_F(DeployScreenTest, ThePurchaseButtonActsWhileAShipIsChosenAndItsDoneComesBack) {
+  OpenInEditor(kScenario);
+  gDeployMode = kDeployCapShipChoice;
+  UpdateDeployButtons(nullptr);
+  ASSERT_TRUE(Click(DeployButton(11)));
+  ASSERT_EQ(gCurrentScreen, gPurchaseScreen);
+  ASSERT_TRUE(Click(ElementOf(gPurchaseScreen, gPurchaseScreenCount, 2)));
+  EXPECT_EQ(gCurrentScreen, gDeployScreen);
+  EXPECT_EQ(gFogShown, 0u);
 }
 
 }  // namespace

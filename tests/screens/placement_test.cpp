@@ -10,7 +10,9 @@
 #include "engine/prefs.h"
 #include "world/rules_fixture.h"
 #include "screens/deploy.h"
+#include "engine/screens.h"
 #include "screens/deploy_state.h"
+#include "screens/deployphase.h"
 #include "screens/entrench.h"
 #include "screens/mapview_state.h"
 #include "screens/placement.h"
@@ -434,5 +436,35 @@ INSTANTIATE_TEST_SUITE_P(
         // A full auxiliary part reaches slot 199 and no further; core limits past 79 stop there.
         CountCase{120, 120, 0, kModeScenarioEditor, {79, 199}, 1, 1, 1},
         CountCase{0, 0, 0, kModeScenarioEditor, {5}, 1, 0, 0}));
+
+}  // namespace
+
+namespace {
+
+struct ArrowCase {
+  u16 count, top;
+  u32 arrow;  // 0 back, 2 forward
+  u16 topAfter;
+};
+class CarouselArrowTest : public PlacementTest, public ::testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(CarouselArrowTest, TheArrowsWrapAtBothEndsAndDoNothingForOneUnit) {
+  const ArrowCase c = GetParam();
+  SetGameMode(kModeScenarioEditor);
+  for (u16 i = 0; i < c.count; ++i) Waiting(i, 0, kFoot);
+  RebuildUndeployedList();
+  gUndeployedTop = c.top;
+  ElementRec arrow{};
+  arrow.value = c.arrow;
+  DeployPhaseListScrollClick(&arrow);
+  EXPECT_EQ(gUndeployedTop, c.topAfter);
+  EXPECT_EQ(gUndeployedUnitPtr, GetUndeployedListUnit(1));
+  if (c.count > 0) EXPECT_EQ(gUndeployedUnitPtr->slot, gUndeployedList[c.topAfter]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, CarouselArrowTest,
+                         ::testing::Values(ArrowCase{1, 0, 0, 0}, ArrowCase{1, 0, 2, 0}, ArrowCase{5, 0, 0, 4},
+                                           ArrowCase{5, 4, 2, 0}, ArrowCase{5, 2, 2, 3}, ArrowCase{5, 2, 0, 1},
+                                           ArrowCase{2, 1, 2, 0}));
 
 }  // namespace
