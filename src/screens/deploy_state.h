@@ -10,13 +10,13 @@ struct UnitRec;
 struct ElementRec;
 
 // The deploy screen's modes (gDeployMode).
-inline constexpr u16 kDeploySelectMove = 0;      // select and move placed units
-inline constexpr u16 kDeployVictoryHexes = 1;    // toggle and value victory hexes
-inline constexpr u16 kDeployDeployHexes = 2;     // toggle deployment hexes
-inline constexpr u16 kDeployPlaceUndeployed = 3; // the mode that places waiting units
-inline constexpr u16 kDeployLayNations = 4;      // lay the chosen nation on hexes
-inline constexpr u16 kDeployHexOwners = 5;       // flip hex owners
-inline constexpr u16 kDeployCapShipChoice = 6;   // a fighter waits for the ship it will cover
+inline constexpr u16 kDeploySelectMove = 0;       // select and move placed units
+inline constexpr u16 kDeployVictoryHexes = 1;     // toggle and value victory hexes
+inline constexpr u16 kDeployDeployHexes = 2;      // toggle deployment hexes
+inline constexpr u16 kDeployPlaceUndeployed = 3;  // the mode that places waiting units
+inline constexpr u16 kDeployLayNations = 4;       // lay the chosen nation on hexes
+inline constexpr u16 kDeployHexOwners = 5;        // flip hex owners
+inline constexpr u16 kDeployCapShipChoice = 6;    // a fighter waits for the ship it will cover
 
 inline constexpr u32 kDeployButtonFlagCount = 11;  // the right-hand buttons 11..21
 
@@ -25,12 +25,12 @@ extern u16 gUndeployedCount;  // units waiting to be placed
 extern u16 gUndeployedTop;    // first waiting unit shown in the list
 
 // The placement state shared by the deploy screen, the deployment phase and the purchase screen.
-extern u32 gDeployDone[kPlayerCount];   // 1: the player has no unit waiting to be placed
-extern UnitRec* gDeploySelectedUnit;    // the placed unit selected on the map
-extern UnitRec* gDeployHoverUnit;       // the own unit under the pointer
-extern UnitRec* gUndeployedUnitPtr;     // the waiting unit about to be placed
-extern u16 gUndeployedList[kUnitSlotCount];  // slots of the current player's waiting units
-extern u16 gLayNationIndex[kPlayerCount];    // per player: the nation entry laid on hexes
+extern u32 gDeployDone[kPlayerCount];                    // 1: the player has no unit waiting to be placed
+extern UnitRec* gDeploySelectedUnit;                     // the placed unit selected on the map
+extern UnitRec* gDeployHoverUnit;                        // the own unit under the pointer
+extern UnitRec* gUndeployedUnitPtr;                      // the waiting unit about to be placed
+extern u16 gUndeployedList[kUnitSlotCount];              // slots of the current player's waiting units
+extern u16 gLayNationIndex[kPlayerCount];                // per player: the nation entry laid on hexes
 extern u8 gDeployButtonEnabled[kDeployButtonFlagCount];  // buttons 11..21 may act
 
 // The screens, built once at start-up.

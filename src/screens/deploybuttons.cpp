@@ -119,7 +119,8 @@ u16 MountTarget(const UnitRec* unit) {
 
 bool MountFlagYN(const UnitRec* unit) {
   const EquipRec* target = GetEquip(MountTarget(unit));
-  return target != nullptr && IsEnterableCostYN(GetMoveCost(target->moveMode, GetHexTerrain(unit->x, unit->y), kGroundDry));
+  return target != nullptr &&
+         IsEnterableCostYN(GetMoveCost(target->moveMode, GetHexTerrain(unit->x, unit->y), kGroundDry));
 }
 
 bool CarrierCapFlagYN(UnitRec* unit) {
@@ -222,9 +223,8 @@ i32 HideDeployToolTip(ElementRec* /*element*/) {
   return 0;
 }
 
-i32 DeployModeVictoryClick(ElementRec* element) {
+i32 DeployModeVictoryClick(ElementRec* /*element*/) {
   EnterDeployMode(kDeployVictoryHexes);
-  (void)element;
   return 0;
 }
 

@@ -31,8 +31,8 @@ constexpr const char kModule[] = "deploy";
 struct PieceRec {
   i32 frame, x, y;
 };
-constexpr PieceRec kFramePieces[] = {{0, 0, 0},   {1, 16, 10},  {2, 325, 14}, {3, 585, 15},
-                                     {4, 0, 73},  {5, 0, 95},   {6, 568, 95}};
+constexpr PieceRec kFramePieces[] = {{0, 0, 0},  {1, 16, 10}, {2, 325, 14}, {3, 585, 15},
+                                     {4, 0, 73}, {5, 0, 95},  {6, 568, 95}};
 constexpr i32 kHoverStripFrame = 4, kHoverStripY = 73, kHoverStripBottom = 95;
 constexpr i32 kModeNameX = 12, kModeNameY = 79;
 constexpr i32 kInfoBoxFrame = 2, kInfoBoxX = 325, kInfoBoxY = 14, kInfoBoxRight = 560, kInfoBoxBottom = 55;
@@ -57,7 +57,9 @@ constexpr i32 kLinePitch = 10, kLineWidth = 220;
 
 const char* Text(u32 n) { return n < kTempTextCapacity && gTempText[n] != nullptr ? gTempText[n] : ""; }
 
-void DrawLine(const char* text, i32 x, i32 y, u8 colour) { DrawTextInRect(text, x, y, x + kLineWidth, y + kLinePitch, 0, colour); }
+void DrawInfoText(const char* text, i32 x, i32 y, u8 colour) {
+  DrawTextInRect(text, x, y, x + kLineWidth, y + kLinePitch, 0, colour);
+}
 
 // The stacking marker of class c for colour group g.
 i32 MarkerFrame(u32 unitClass, u8 group) {
@@ -103,21 +105,23 @@ void DrawUnitInfoLines(const UnitRec* unit, const UnitInfoLayoutRec& at, u8 colo
   DrawShape(&gScreenView, gButtonShapes, GetPlayerColor(unit->owner), at.chipX, at.chipY, __LINE__, kModule);
   char line[kHotTextSize];
   std::snprintf(line, sizeof line, "%-10s", unit->name);
-  DrawLine(line, at.textX, at.firstY, colour);
+  DrawInfoText(line, at.textX, at.firstY, colour);
   DrawExperienceStarsColumn(unit, at.starsX, at.starsY);
-  DrawLine(ClassName(e), at.textX, at.firstY + kLinePitch, colour);
+  DrawInfoText(ClassName(e), at.textX, at.firstY + kLinePitch, colour);
   int n = 0;
-  if (e == nullptr || e->medium != kMediumNoFuelLine) n = std::snprintf(line, sizeof line, "%s %d ", Text(kFuelText), unit->fuel);
+  if (e == nullptr || e->medium != kMediumNoFuelLine)
+    n = std::snprintf(line, sizeof line, "%s %d ", Text(kFuelText), unit->fuel);
   std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), "%s %d", Text(kAmmoText), unit->ammo);
-  DrawLine(line, at.textX, at.firstY + 2 * kLinePitch, colour);
+  DrawInfoText(line, at.textX, at.firstY + 2 * kLinePitch, colour);
   if (IsPlaneYN(unit)) {
-    std::snprintf(line, sizeof line, "%s", Text(e != nullptr && e->transportable != 0 ? kCarrierBasedText : kLandBasedText));
+    std::snprintf(line, sizeof line, "%s",
+                  Text(e != nullptr && e->transportable != 0 ? kCarrierBasedText : kLandBasedText));
   } else if (IsShipYN(unit)) {
     std::snprintf(line, sizeof line, "%-10s", e != nullptr && e->name != nullptr ? e->name : "");
   } else {
     std::snprintf(line, sizeof line, "%s %d", Text(kEntrenchText), unit->entrench);
   }
-  DrawLine(line, at.textX, at.firstY + 3 * kLinePitch, colour);
+  DrawInfoText(line, at.textX, at.firstY + 3 * kLinePitch, colour);
 }
 
 UnitRec* DrawCarouselPlace(const ElementRec* element) {
@@ -204,11 +208,11 @@ i32 DeployMapLeave(ElementRec* /*element*/) {
 }
 
 i32 DrawDeploySideFlag(ElementRec* element) {
-  DrawShape(&gScreenView, gDeployShapes, gCurrentPlayer == 1 ? kAlliedFlagFrame : kAxisFlagFrame, kSideFlagX, kSideFlagY,
-            __LINE__, kModule);
+  DrawShape(&gScreenView, gDeployShapes, gCurrentPlayer == 1 ? kAlliedFlagFrame : kAxisFlagFrame, kSideFlagX,
+            kSideFlagY, __LINE__, kModule);
   if (gDebugMode != 0 && gCurrentPlayer < kSideNameCount) {
-    DrawTextInRect(gSideNames[gCurrentPlayer], element->x, element->y, element->x + element->w, element->y + element->h, 0,
-                   kTextColour);
+    DrawTextInRect(gSideNames[gCurrentPlayer], element->x, element->y, element->x + element->w, element->y + element->h,
+                   0, kTextColour);
   }
   return 0;
 }

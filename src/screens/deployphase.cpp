@@ -71,7 +71,7 @@ struct ButtonRec {
   i32 y;
   i32 sizeFrame;  // the frame whose size the element takes
   i32 drawFrame;
-  u32 hotKey;     // entry of gHotKeys, or 0 for none
+  u32 hotKey;  // entry of gHotKeys, or 0 for none
   ElementCallback click;
 };
 constexpr ButtonRec kButtons[] = {
@@ -248,7 +248,8 @@ void DrawTransportsLeft() {
     u32 text;
     u8 pool;
     i32 y;
-  } rows[] = {{kAirLeftText, gScenario.airTransports[Player()], 16}, {kSeaLeftText, gScenario.seaTransports[Player()], 28}};
+  } rows[] = {{kAirLeftText, gScenario.airTransports[Player()], 16},
+              {kSeaLeftText, gScenario.seaTransports[Player()], 28}};
   for (const auto& row : rows) {
     std::snprintf(line, sizeof line, "%s%d", Text(row.text), row.pool);
     DrawTextInRect(line, 590, row.y, 639, row.y + 10, 0, axis ? 3 : 0);
@@ -256,11 +257,9 @@ void DrawTransportsLeft() {
   }
 }
 
-UnitRec* PanelUnit() { return DeployInfoUnit(); }
-
 void DrawUnitPanel() {
   DrawShape(&gScreenView, gDeployPhaseShapes, kUnitPanelFrame, kPanelX, kPanelY, __LINE__, kModule);
-  DrawUnitInfoLines(PanelUnit(), kPanelLayout, Player() == 0 ? 0 : 3);
+  DrawUnitInfoLines(DeployInfoUnit(), kPanelLayout, Player() == 0 ? 0 : 3);
   OffscreenToPrimary(kPanelX, kPanelY, kPanelX + FrameW(kUnitPanelFrame), kPanelY + FrameH(kUnitPanelFrame));
 }
 
@@ -299,7 +298,8 @@ bool OnPhaseScreenYN() { return gDeployPhaseScreen != nullptr && gCurrentScreen 
 void ReturnTransportOf(UnitRec* unit) {
   const EquipRec* current = GetCurEquip(unit);
   if (unit->mode != kModeEmbarked || current == nullptr) return;
-  u8& pool = current->unitClass == kClassAirTransport ? gScenario.airTransports[Player()] : gScenario.seaTransports[Player()];
+  u8& pool =
+      current->unitClass == kClassAirTransport ? gScenario.airTransports[Player()] : gScenario.seaTransports[Player()];
   pool = AddToTransportPool(pool);
 }
 
@@ -467,7 +467,8 @@ i32 DeployPhaseBuyStrengthClick(ElementRec* /*element*/) {
   const u32 cost = e->prestigeMultiple;
   const u32 next = u32{unit->strength} + 1;
   // The price must be exceeded, not met.
-  if (next > u32{e->maxStrength} + unit->experienceLevel || next > kMaxUnitStrength || gPrestige[Player()] <= cost) return 0;
+  if (next > u32{e->maxStrength} + unit->experienceLevel || next > kMaxUnitStrength || gPrestige[Player()] <= cost)
+    return 0;
   unit->strength = static_cast<u8>(next);
   ChangePrestige(cost, Player(), -1);
   gRedrawNeeded = 1;
@@ -563,8 +564,8 @@ i32 ShowDeployPhaseTip(ElementRec* element) {
   const i32 bottom = top + GetShapeHeight(gButtonShapes, kTipPanelOther) + 1;
   if (!SaveUnderTip(left, top, right, bottom)) return 0;
   ViewportRec clip{&gScreenBitmap, gHotTextLeft, gHotTextTop, gHotTextRight, gHotTextBottom};
-  DrawShape(&clip, gButtonShapes, Player() == 0 ? kTipPanelAxis : kTipPanelOther, left - clip.x0, top - clip.y0, __LINE__,
-            kModule);
+  DrawShape(&clip, gButtonShapes, Player() == 0 ? kTipPanelAxis : kTipPanelOther, left - clip.x0, top - clip.y0,
+            __LINE__, kModule);
   std::fill(std::begin(gTextColors), std::end(gTextColors), kGlyphTransparent);
   gTextColors[0] = 0;
   DrawString(&clip, left - clip.x0, top + 1 - clip.y0, gCurrentFont, text, gTextColors);

@@ -2,8 +2,8 @@
 
 #include "engine/debuglog.h"
 #include "engine/dlgout.h"
-#include "engine/graph.h"
 #include "engine/draw.h"
+#include "engine/graph.h"
 #include "engine/prefs.h"
 #include "engine/pump.h"
 #include "engine/resources.h"
@@ -146,7 +146,7 @@ void SelectPlacedUnit(u16 x, u16 y) {
 // Moves the selected unit: it is taken off the map and placed again at (x, y). The test is made
 // on the unit as it will be placed, so a unit leaving its transport cannot land on a ground
 // cell another unit holds; a refused move puts everything back.
-void MoveSelectedUnitTo(u16 x, u16 y) {
+void MoveDeploySelectedTo(u16 x, u16 y) {
   UnitRec* unit = gDeploySelectedUnit;
   if (unit == nullptr || !IsUnitOnMapYN(unit)) return;
   const UnitRec before = *unit;
@@ -287,7 +287,7 @@ i32 DeployMapRightClick(ElementRec* element) {
       break;
     }
     case kDeploySelectMove:
-      MoveSelectedUnitTo(x, y);
+      MoveDeploySelectedTo(x, y);
       break;
     default:
       break;

@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr u8 kClassArmour = 1;          // entrenches at most kArmourEntrenchLimit when placed
+constexpr u8 kClassArmour = 1;  // entrenches at most kArmourEntrenchLimit when placed
 constexpr u8 kArmourEntrenchLimit = 2;
-constexpr u32 kListedClasses = 20;      // the waiting list's order: classes 0..19
+constexpr u32 kListedClasses = 20;  // the waiting list's order: classes 0..19
 constexpr u8 kOwnableTerrains[] = {kTerrainCity, kTerrainPort, kTerrainPort2, kTerrainAirfield, kTerrainAirbase};
 
 bool InEditorYN() { return IsGameModeYN(kModeScenarioEditor); }
@@ -247,7 +247,9 @@ UnitRec* RebuildUndeployedList() {
 void AppendOffMapPurchasedUnits() {
   // Units the map does not allow wait out this scenario: ships on a land map, for one.
   AppendWaitingUnits([](const UnitRec& unit) {
-    const u16 current = unit.mode == kModeMounted ? unit.mountEquip : unit.mode == kModeEmbarked ? unit.embarkEquip : unit.equip;
+    const u16 current = unit.mode == kModeMounted    ? unit.mountEquip
+                        : unit.mode == kModeEmbarked ? unit.embarkEquip
+                                                     : unit.equip;
     return !IsEquipmentRestrictedYN(current, true);
   });
 }

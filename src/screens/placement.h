@@ -8,7 +8,7 @@
 
 struct UnitRec;
 
-inline constexpr i32 kNotADeployHex = -1;        // FindDeployHex: nobody lists the hex
+inline constexpr i32 kNotADeployHex = -1;          // FindDeployHex: nobody lists the hex
 inline constexpr i32 kOtherPlayersDeployHex = -2;  // another player lists it
 inline constexpr u32 kCarouselRows = 3;
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/pump.h"
 #include "engine/prefs.h"
+#include "engine/pump.h"
 #include "engine/screens.h"
 #include "frontend/mainmenu.h"
 #include "frontend/program_fixture.h"

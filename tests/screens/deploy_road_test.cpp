@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "deploy_fixture.h"
-#include "engine/draw.h"
 #include "engine/dlgout.h"
+#include "engine/draw.h"
 #include "engine/texts.h"
 #include "screens/gamescreen_state.h"
 #include "screens/nationhex.h"
@@ -44,7 +44,8 @@ class DeployRoadTest : public deployfix::DeployTest {
   // The first of the side's deployment hexes where the unit may stand on its own.
   static bool LitHexFor(UnitRec* u, u16* x, u16* y) {
     for (u32 i = 0; i < gScenario.deployHexCount[0]; ++i) {
-      const u16 hx = static_cast<u16>(gScenario.deployHexes[i][0].x), hy = static_cast<u16>(gScenario.deployHexes[i][0].y);
+      const u16 hx = static_cast<u16>(gScenario.deployHexes[i][0].x),
+                hy = static_cast<u16>(gScenario.deployHexes[i][0].y);
       u16 t = 0;
       if (GetHex(hx, hy)->highlight[0] != kHighlightLit || GetUnitAtHex(hx, hy, kLayerAir) != nullptr) continue;
       if (!CanPlaceUnitYN(u, hx, hy, &t) || t != kNoEquip) continue;
@@ -92,7 +93,8 @@ TEST_F(DeployRoadTest, FromTheEditorButtonThroughTheDeployScreenToADeploymentPha
   RedrawScreen(gCurrentScreen, gCurrentScreenCount);
   u32 changed = 0;
   for (i32 dy = -15; dy <= 15; ++dy) {
-    for (i32 dx = -15; dx <= 15; ++dx) changed += before[(py + dy) * kScreenWidth + px + dx] != FramePixel(px + dx, py + dy);
+    for (i32 dx = -15; dx <= 15; ++dx)
+      changed += before[(py + dy) * kScreenWidth + px + dx] != FramePixel(px + dx, py + dy);
   }
   EXPECT_GT(changed, 40u) << "the unit's icon is drawn on its hex";
 

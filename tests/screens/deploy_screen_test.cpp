@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "deploy_fixture.h"
-#include "engine/draw.h"
 #include "engine/dlgout.h"
+#include "engine/draw.h"
 #include "engine/equip.h"
 #include "engine/graph.h"
 #include "engine/texts.h"

@@ -1,9 +1,10 @@
 // The scenario editor's hex editing: victory hexes, deployment hexes, laid nations and owners.
+#include "screens/hexedit.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/prefs.h"
 #include "screens/deploy_state.h"
-#include "screens/hexedit.h"
 #include "screens/placement.h"
 #include "world/rules_fixture.h"
 #include "world/scenario_state.h"

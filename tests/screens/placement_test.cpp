@@ -1,6 +1,8 @@
 // The placement rules the deploy screen, the deployment phase and the purchase screen share:
 // where a unit may stand, how it boards a transport, what placing and taking back do to pools,
 // entrenchment and air patrols, the waiting list and its carousel, and the deployment hexes.
+#include "screens/placement.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,14 +10,13 @@
 #include <vector>
 
 #include "engine/prefs.h"
-#include "world/rules_fixture.h"
-#include "screens/deploy.h"
 #include "engine/screens.h"
+#include "screens/deploy.h"
 #include "screens/deploy_state.h"
 #include "screens/deployphase.h"
 #include "screens/entrench.h"
 #include "screens/mapview_state.h"
-#include "screens/placement.h"
+#include "world/rules_fixture.h"
 #include "world/scenario_state.h"
 #include "world/turn_state.h"
 #include "world/unitrules.h"
@@ -32,7 +33,7 @@ using rulesfix::kSeaLift;
 using rulesfix::kTank;
 
 constexpr u16 kParatroops = rulesfix::kRulesEquipCount;  // foot soldiers who drop from the air
-constexpr u8 kWater = 31;  // deep sea, where the sea transport sails
+constexpr u8 kWater = 31;                                // deep sea, where the sea transport sails
 constexpr u8 kCity = 0;
 
 class PlacementTest : public rulesfix::RulesTest {
@@ -104,8 +105,10 @@ TEST_P(PlacementBorderTest, BorderHexesAndTrueNeutralsAreRefusedInEveryMode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, PlacementBorderTest,
-    ::testing::Combine(::testing::Values(BorderCase{0, 4}, BorderCase{1, 4}, BorderCase{rulesfix::RulesTest::kWidth - 2, 4},
-                                         BorderCase{rulesfix::RulesTest::kWidth - 1, 4}, BorderCase{5, 0}, BorderCase{5, rulesfix::RulesTest::kHeight - 1}),
+    ::testing::Combine(::testing::Values(BorderCase{0, 4}, BorderCase{1, 4},
+                                         BorderCase{rulesfix::RulesTest::kWidth - 2, 4},
+                                         BorderCase{rulesfix::RulesTest::kWidth - 1, 4}, BorderCase{5, 0},
+                                         BorderCase{5, rulesfix::RulesTest::kHeight - 1}),
                        ::testing::Values(kModeScenarioEditor, kModeCampaignTransit, kModeScenarioGame)));
 
 TEST_F(PlacementTest, OutsideTheEditorOnlyTheSidesOwnDeploymentHexesTakeUnits) {
@@ -399,7 +402,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SwitchCase{"on foot on land boards the air transport", 2, kFoot, kModeOwn, kNoEquip, true, 2, 1},
                       SwitchCase{"a tank cannot fly nor sail on land", 2, kTank, kModeOwn, kNoEquip, false, 0, 0},
                       SwitchCase{"airborne over land comes down", 2, kFoot, kModeEmbarked, kAirLift, true, 0, 0},
-                      SwitchCase{"airborne over water takes a ship", kWater, kFoot, kModeEmbarked, kAirLift, true, 2, 0},
+                      SwitchCase{"airborne over water takes a ship", kWater, kFoot, kModeEmbarked, kAirLift, true, 2,
+                                 0},
                       SwitchCase{"at sea takes off", kWater, kFoot, kModeEmbarked, kSeaLift, true, 2, 1},
                       SwitchCase{"ships never switch", kWater, kDestroyer, kModeOwn, kNoEquip, false, 0, 0}));
 
@@ -427,15 +431,14 @@ TEST_P(SlotCountTest, TheCountsStayInsideTheirPartsOfTheTable) {
   EXPECT_EQ(CountCoreUnits(0), c.core);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, SlotCountTest,
-    ::testing::Values(
-        // Both ends of the auxiliary range count; the purchase count stops at the first gap.
-        CountCase{3, 2, 0, kModeScenarioEditor, {0, 2, 80, 82, 84}, 3, 2, 2},
-        CountCase{3, 2, 4, kModeCampaignTransit, {0, 80, 81}, 3, 6, 1},
-        // A full auxiliary part reaches slot 199 and no further; core limits past 79 stop there.
-        CountCase{120, 120, 0, kModeScenarioEditor, {79, 199}, 1, 1, 1},
-        CountCase{0, 0, 0, kModeScenarioEditor, {5}, 1, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Tables, SlotCountTest,
+                         ::testing::Values(
+                             // Both ends of the auxiliary range count; the purchase count stops at the first gap.
+                             CountCase{3, 2, 0, kModeScenarioEditor, {0, 2, 80, 82, 84}, 3, 2, 2},
+                             CountCase{3, 2, 4, kModeCampaignTransit, {0, 80, 81}, 3, 6, 1},
+                             // A full auxiliary part reaches slot 199 and no further; core limits past 79 stop there.
+                             CountCase{120, 120, 0, kModeScenarioEditor, {79, 199}, 1, 1, 1},
+                             CountCase{0, 0, 0, kModeScenarioEditor, {5}, 1, 0, 0}));
 
 }  // namespace
 
@@ -459,7 +462,9 @@ TEST_P(CarouselArrowTest, TheArrowsWrapAtBothEndsAndDoNothingForOneUnit) {
   DeployPhaseListScrollClick(&arrow);
   EXPECT_EQ(gUndeployedTop, c.topAfter);
   EXPECT_EQ(gUndeployedUnitPtr, GetUndeployedListUnit(1));
-  if (c.count > 0) EXPECT_EQ(gUndeployedUnitPtr->slot, gUndeployedList[c.topAfter]);
+  if (c.count > 0) {
+    EXPECT_EQ(gUndeployedUnitPtr->slot, gUndeployedList[c.topAfter]);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, CarouselArrowTest,
