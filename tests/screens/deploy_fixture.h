@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,16 @@ namespace deployfix {
 
 class DeployTest : public programfix::ProgramTest {
  protected:
+  // The placement state and the unit grid outlive the program's shut-down: tests that follow in
+  // this process start clean.
+  void TearDown() override {
+    ProgramTest::TearDown();
+    std::memset(gHexUnits, 0, sizeof gHexUnits);
+    gDeployMode = kDeployPlaceUndeployed;
+    for (u16& k : gLayNationIndex) k = 0;
+    gCurrentPlayer = 0;
+    gViewingPlayer = 0;
+  }
   // The main menu's editor button, then the scenario loaded as the editor's load does, and the
   // deploy screen entered as the purchase screen's Done enters it.
   void OpenInEditor(const char* path) {

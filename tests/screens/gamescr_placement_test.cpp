@@ -2,6 +2,8 @@
 // hex, and the choice of the ship a fighter will cover.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/equip.h"
 #include "screens/deploy_state.h"
 #include "screens/game_screen_fixture.h"
@@ -14,6 +16,13 @@ namespace {
 
 class GameMapPlacementTest : public gamescreenfix::GameScreenTest {
  protected:
+  // The grid keeps pointers into the unit table; tests that follow in this process start clean.
+  void TearDown() override {
+    GameScreenTest::TearDown();
+    std::memset(gHexUnits, 0, sizeof gHexUnits);
+    gDeployMode = kDeployPlaceUndeployed;
+    gPurchasedUnit = nullptr;
+  }
   static UnitRec* FirstOfClass(u32 player, u8 unitClass) {
     for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
       UnitRec* u = &gUnits[slot][player];
