@@ -54,8 +54,8 @@ TEST_F(DeployPhaseTest, BothWaitingUnitsArePlacedOnLitHexesAndDoneStartsPlay) {
     CentreOn(x, y);
     // The last placement tells the player with a box.
     ASSERT_TRUE(ClickHex(x, y, SDL_BUTTON_LEFT, {Enter()}));
-    ASSERT_EQ(u->x, x);
-    ASSERT_EQ(u->y, y);
+    ASSERT_EQ(+u->x, x);
+    ASSERT_EQ(+u->y, y);
     EXPECT_EQ(GetUnitAtHex(x, y, kLayerGround), u);
     placed.emplace_back(x, y);
   }
@@ -66,8 +66,8 @@ TEST_F(DeployPhaseTest, BothWaitingUnitsArePlacedOnLitHexesAndDoneStartsPlay) {
   EXPECT_TRUE(IsGameModeYN(kModeCampaign));
   EXPECT_EQ(gCurrentScreen, gMainGameScreen);
   for (size_t k = 0; k < 2; ++k) {
-    EXPECT_EQ(waiting_[k]->x, placed[k].first);
-    EXPECT_EQ(waiting_[k]->y, placed[k].second);
+    EXPECT_EQ(+waiting_[k]->x, placed[k].first);
+    EXPECT_EQ(+waiting_[k]->y, placed[k].second);
     EXPECT_EQ(+waiting_[k]->offMap, 0);
   }
 }
@@ -169,8 +169,8 @@ TEST_F(DeployPhaseTest, APlacedUnitLeftAsTheOneToPlaceIsNotPlacedTwice) {
   const auto [x, y] = hexes.front();
   CentreOn(x, y);
   ASSERT_TRUE(ClickHex(x, y));
-  EXPECT_EQ(placed->x, oldX);
-  EXPECT_EQ(placed->y, oldY);
+  EXPECT_EQ(+placed->x, oldX);
+  EXPECT_EQ(+placed->y, oldY);
   EXPECT_EQ(GetUnitAtHex(x, y, kLayerGround), nullptr);
 }
 

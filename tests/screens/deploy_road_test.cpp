@@ -88,8 +88,8 @@ TEST_F(DeployRoadTest, FromTheEditorButtonThroughTheDeployScreenToADeploymentPha
   ASSERT_TRUE(ClickHex(x, y, SDL_BUTTON_LEFT, {Enter()}));
   EXPECT_STREQ(gDlgOutText, gTempText[213]) << "the box told the author every unit is placed";
   ASSERT_EQ(gCurrentScreen, gDeployScreen);
-  EXPECT_EQ(bought->x, x);
-  EXPECT_EQ(bought->y, y);
+  EXPECT_EQ(+bought->x, x);
+  EXPECT_EQ(+bought->y, y);
   RedrawScreen(gCurrentScreen, gCurrentScreenCount);
   u32 changed = 0;
   for (i32 dy = -15; dy <= 15; ++dy) {
@@ -128,7 +128,7 @@ TEST_F(DeployRoadTest, FromTheEditorButtonThroughTheDeployScreenToADeploymentPha
     ASSERT_TRUE(LitHexFor(u, &hx, &hy));
     CentreOn(hx, hy);
     ASSERT_TRUE(ClickHex(hx, hy, SDL_BUTTON_LEFT, {Enter()}));
-    ASSERT_EQ(u->x, hx);
+    ASSERT_EQ(+u->x, hx);
     placed.emplace_back(hx, hy);
   }
   const ElementRec& done = gDeployPhaseScreen[kDeployPhaseDoneElement];
@@ -136,8 +136,8 @@ TEST_F(DeployRoadTest, FromTheEditorButtonThroughTheDeployScreenToADeploymentPha
   EXPECT_EQ(gCurrentScreen, gMainGameScreen);
   EXPECT_TRUE(IsGameModeYN(kModeCampaign));
   for (size_t k = 0; k < 2; ++k) {
-    EXPECT_EQ(waiting_[k]->x, placed[k].first);
-    EXPECT_EQ(waiting_[k]->y, placed[k].second);
+    EXPECT_EQ(+waiting_[k]->x, placed[k].first);
+    EXPECT_EQ(+waiting_[k]->y, placed[k].second);
     EXPECT_EQ(GetUnitAtHex(placed[k].first, placed[k].second, kLayerGround), waiting_[k]);
   }
 }

@@ -73,8 +73,8 @@ TEST_F(DeployScreenTest, AWaitingUnitIsFramedInTheCarouselAndPlacedWhereTheAutho
   u16 x = 0, y = 0;
   ASSERT_TRUE(FreeHexFor(u, oldX, oldY, &x, &y));
   ASSERT_TRUE(ClickHex(x, y, SDL_BUTTON_LEFT, {Enter()}));
-  EXPECT_EQ(u->x, x);
-  EXPECT_EQ(u->y, y);
+  EXPECT_EQ(+u->x, x);
+  EXPECT_EQ(+u->y, y);
   EXPECT_EQ(+u->offMap, 0);
   EXPECT_EQ(GetUnitAtHex(x, y, kLayerGround), u);
   EXPECT_EQ(gUndeployedCount, 0);
@@ -95,8 +95,8 @@ TEST_F(DeployScreenTest, ASelectedUnitMovesByARightClickAndARefusedMovePutsItBac
   u16 x = 0, y = 0;
   ASSERT_TRUE(FreeHexFor(u, oldX, oldY, &x, &y));
   ASSERT_TRUE(ClickHex(x, y, SDL_BUTTON_RIGHT));
-  EXPECT_EQ(u->x, x);
-  EXPECT_EQ(u->y, y);
+  EXPECT_EQ(+u->x, x);
+  EXPECT_EQ(+u->y, y);
   EXPECT_EQ(GetUnitAtHex(x, y, kLayerGround), u);
   EXPECT_EQ(GetUnitAtHex(oldX, oldY, kLayerGround), nullptr);
   // Onto another unit's hex: nothing moves, nothing is lost from the map.
@@ -108,7 +108,7 @@ TEST_F(DeployScreenTest, ASelectedUnitMovesByARightClickAndARefusedMovePutsItBac
   gDeploySelectedUnit = u;
   CentreOn(other->x, other->y);
   ASSERT_TRUE(ClickHex(other->x, other->y, SDL_BUTTON_RIGHT));
-  EXPECT_EQ(u->x, x);
+  EXPECT_EQ(+u->x, x);
   EXPECT_EQ(GetUnitAtHex(x, y, kLayerGround), u);
   EXPECT_EQ(GetUnitAtHex(other->x, other->y, kLayerGround), other);
 }

@@ -52,8 +52,8 @@ TEST_F(GameMapPlacementTest, ABoughtUnitIsPlacedOnlyOnAHexLitForIt) {
   ASSERT_TRUE(ClickHex(x, y));
   EXPECT_EQ(gPurchasedUnit, nullptr);
   EXPECT_EQ(+u->offMap, 0);
-  EXPECT_EQ(u->x, x);
-  EXPECT_EQ(u->y, y);
+  EXPECT_EQ(+u->x, x);
+  EXPECT_EQ(+u->y, y);
   EXPECT_EQ(gSelectedUnit, nullptr);
 }
 

@@ -89,8 +89,8 @@ TEST_F(HexEditTest, DeploymentHexesAreAddedRemovedWithTheLaterOnesMovingDownAndN
   EXPECT_EQ(gScenario.deployHexCount[0], 3);
   ToggleDeployHex(4, 4);
   ASSERT_EQ(gScenario.deployHexCount[0], 2);
-  EXPECT_EQ(gScenario.deployHexes[0][0].x, 5u);
-  EXPECT_EQ(gScenario.deployHexes[1][0].x, 6u);
+  EXPECT_EQ(+gScenario.deployHexes[0][0].x, 5u);
+  EXPECT_EQ(+gScenario.deployHexes[1][0].x, 6u);
   EXPECT_EQ(+Hex(5, 4).highlight[0], kHighlightLit);
   EXPECT_EQ(+Hex(4, 4).highlight[0], kHighlightNone);
 }

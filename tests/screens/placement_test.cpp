@@ -251,16 +251,16 @@ TEST_F(PlacementTest, AShipMovedInTheEditorTakesItsAirPatrolAlong) {
   u16 bx = sx, by = sy;
   ASSERT_TRUE(StepHex(kDirNorthEast, &bx, &by));
   EXPECT_EQ(GetCapOf(&over), &ship);
-  EXPECT_EQ(over.x, sx);
-  EXPECT_EQ(over.y, sy);
+  EXPECT_EQ(+over.x, sx);
+  EXPECT_EQ(+over.y, sy);
   EXPECT_EQ(GetCapOf(&beside), &ship);
-  EXPECT_EQ(beside.x, bx);
-  EXPECT_EQ(beside.y, by);
+  EXPECT_EQ(+beside.x, bx);
+  EXPECT_EQ(+beside.y, by);
   EXPECT_EQ(GetUnitAtHex(bx, by, kLayerAir), &beside);
   EXPECT_EQ(GetCapOf(&north), nullptr) << "north of the top row is the border";
   EXPECT_EQ(GetCapOf(&south), nullptr) << "the air south of it is taken";
-  EXPECT_EQ(north.x, 5);
-  EXPECT_EQ(south.y, 6);
+  EXPECT_EQ(+north.x, 5);
+  EXPECT_EQ(+south.y, 6);
 }
 
 TEST_F(PlacementTest, ACarrierTakenOutOfPlaySendsItsPlanesIntoTheWaitingList) {
