@@ -1,6 +1,3 @@
-#include "screens/deploy_state.h"
-#include "screens/deploybuttons.h"
-#include "screens/placement.h"
 #include "screens/purchasescr.h"
 
 #include <cstdio>
@@ -23,10 +20,13 @@
 #include "engine/tools.h"
 #include "engine/wndproc.h"
 #include "platform/window.h"
+#include "screens/deploy_state.h"
+#include "screens/deploybuttons.h"
 #include "screens/gamescreen_state.h"
 #include "screens/hottext_state.h"
 #include "screens/mapview_state.h"
 #include "screens/menubar.h"
+#include "screens/placement.h"
 #include "screens/purchase.h"
 #include "screens/purchase_state.h"
 #include "world/equipavail.h"

@@ -10,8 +10,12 @@
 #include "engine/equip.h"
 #include "engine/texts.h"
 #include "engine/tools.h"
+#include "engine/yesno.h"
 #include "game_screen_fixture.h"
 #include "screens/deploy.h"
+#include "screens/deploy_state.h"
+#include "screens/deploybuttons.h"
+#include "screens/deployphase.h"
 #include "screens/hottext_state.h"
 #include "screens/menucmds.h"
 #include "screens/purchase.h"
@@ -331,6 +335,48 @@ TEST_F(PurchaseScreenTest, ANameLabelWiderThanItsPanelLeavesNothingBehind) {
   gEquipment[first].name = name;
 }
 
+TEST_F(PurchaseScreenTest, TheEditorGoesFromTheDeployScreenToBuyingAndDoneLeadsBack) {
+  SetGameMode(kModeScenarioEditor);
+  switchToScreen(gDeployScreen, gDeployScreenCount);
+  ElementRec* purchase = nullptr;
+  for (u32 i = 0; i < gDeployScreenCount; ++i) {
+    if (gDeployScreen[i].onLeftUp == &DeployPurchaseClick) purchase = &gDeployScreen[i];
+  }
+  ASSERT_NE(purchase, nullptr);
+  purchase->onLeftUp(purchase);
+  ASSERT_EQ(gCurrentScreen, gPurchaseScreen);
+  EXPECT_EQ(gPurchaseCore, 0u) << "the editor buys auxiliary units first";
+  EXPECT_GT(gUnitListCount, 0) << "every owned unit, placed or not";
+  gFogShown = 1;
+  ASSERT_EQ(PurchaseScreenDone(&Element(2)), 0);
+  EXPECT_EQ(gCurrentScreen, gDeployScreen);
+  EXPECT_EQ(gFogShown, 0u);
+  EXPECT_EQ(gPurchaseShapes, nullptr);
+}
+
+TEST_F(PurchaseScreenTest, InCampaignTransitABoughtUnitWaitsInTheDeploymentList) {
+  SetGameMode(kModeCampaignTransit);
+  switchToScreen(gDeployPhaseScreen, gDeployPhaseScreenCount);
+  DeployPhasePurchaseClick(nullptr);
+  ASSERT_EQ(gCurrentScreen, gPurchaseScreen);
+  EXPECT_EQ(gPurchaseCore, 1u);
+  gPurchaseCore = 0;  // auxiliary
+  ASSERT_TRUE(CanBuySelectedEquipYN());
+  const u16 before = gPrestige[0];
+  const u16 price = GetPurchaseCost(false);
+  BuyUnit(&Element(37));
+  EXPECT_EQ(gCurrentScreen, gPurchaseScreen) << "set-up stays on the screen";
+  EXPECT_EQ(gPurchasedUnit, nullptr);
+  EXPECT_EQ(gPrestige[0], before - price) << "transit charges prestige";
+  ASSERT_GE(gPurchaseSelectedSlot, 0);
+  const u16 slot = static_cast<u16>(gPurchaseSelectedSlot);
+  ASSERT_EQ(PurchaseScreenExit(&Element(1)), 0);
+  EXPECT_EQ(gCurrentScreen, gDeployPhaseScreen);
+  bool waiting = false;
+  for (u32 i = 0; i < gUndeployedCount; ++i) waiting |= gUndeployedList[i] == slot;
+  EXPECT_TRUE(waiting) << "the new unit waits to be placed";
+}
+
 TEST_F(PurchaseScreenTest, TheHelpLineIsCutAt255Characters) {
   OpenToBuy();
   static char longHelp[400];
@@ -356,6 +402,9 @@ TEST_F(PurchaseScreenTest, TheScreenIsDefinedOnceWithItsElementsAndTheDeleteKey)
   EXPECT_EQ(gPurchaseScreen[50].id, 66);
   EXPECT_STREQ(gHelpLineText, "");
   EXPECT_EQ(gHelpLineColor, 3);
+  // The list pick's done button is the same standard button.
+  EXPECT_EQ(gListPickScreen[1].onLeftDown, &PurchaseScreenButtonDown);
+  EXPECT_EQ(gListPickScreen[1].onDraw, &PurchaseScreenDrawButton);
 }
 
 }  // namespace
