@@ -17,11 +17,15 @@
 #include "program_fixture.h"
 #include "screens/gamescr.h"
 #include "screens/gamescreen_state.h"
+#include "screens/mapgeom.h"
+#include "screens/mapview_state.h"
 #include "screens/menubar.h"
 #include "screens/purchase.h"
 #include "screens/purchase_state.h"
 #include "screens/purchasescr.h"
 #include "world/equipavail.h"
+#include "world/fog.h"
+#include "world/map.h"
 #include "world/turn_state.h"
 #include "world/units.h"
 
@@ -61,6 +65,13 @@ class PurchaseRoadTest : public programfix::ProgramTest {
       if (e.onLeftUp == &MenuButtonClick && e.value == button && e.w > 0 && e.h > 0) return &e;
     }
     return nullptr;
+  }
+  static std::pair<i32, i32> HexCentre(u16 col, u16 row) {
+    gShownMap = gMap;
+    i32 x = 0, y = 0;
+    HexReferencePoint(col, row, 0, &x, &y);
+    const ElementRec* map = GetGameMapElement();
+    return {map->view.x0 + x + HexWidth(gZoomLevel) / 2, map->view.y0 + y + HexRowPitch(gZoomLevel) / 2};
   }
   static SDL_Event RightButton(bool down, i32 x, i32 y) {
     SDL_Event ev = Button(down, x, y);
