@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <chrono>
@@ -69,16 +70,38 @@ std::string ToLatin1(const char* text, bool utf8, bool latin1) {
 struct DateNames {
   std::string weekday, month;
 };
+// The user's locale as the environment names it. Loading one reads the system's locale files,
+// so it is kept until the environment names another (the turn screen draws the date each frame).
+std::string LocaleEnvironment() {
+  std::string key;
+  for (const char* name : {"LC_ALL", "LC_TIME", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    key += value != nullptr ? value : "";
+    key += '\n';
+  }
+  return key;
+}
+
+locale_t UserLocale() {
+  static locale_t kept = static_cast<locale_t>(0);
+  static std::string keptFor;
+  const std::string key = LocaleEnvironment();
+  if (kept != static_cast<locale_t>(0) && key == keptFor) return kept;
+  if (kept != static_cast<locale_t>(0)) freelocale(kept);
+  kept = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (kept == static_cast<locale_t>(0)) kept = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  keptFor = key;
+  return kept;
+}
+
 DateNames UserDateNames(u32 weekday, u32 month) {
-  locale_t locale = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (locale == static_cast<locale_t>(0)) locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  const locale_t locale = UserLocale();
   if (locale == static_cast<locale_t>(0)) return {};
   const char* codeset = nl_langinfo_l(CODESET, locale);
   const bool utf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
   const bool latin1 = codeset != nullptr && std::strcmp(codeset, "ISO-8859-1") == 0;
   DateNames names{ToLatin1(nl_langinfo_l(static_cast<nl_item>(DAY_1 + weekday), locale), utf8, latin1),
                   ToLatin1(nl_langinfo_l(static_cast<nl_item>(MON_1 + month - 1), locale), utf8, latin1)};
-  freelocale(locale);
   return names;
 }
 

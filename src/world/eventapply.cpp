@@ -68,17 +68,19 @@ void CutLinksOf(UnitRec* unit, u8 slot, u8 owner) {
 
 // The image goes in as the reader takes it: the slot and owner from the reference, a
 // terminated name and no stored pointers.
-void ApplyReplaceUnit(bool rebuildMap) {
+void ApplyReplaceUnit() {
   const UnitRefRec ref = Take<UnitRefRec>();
   UnitRec* unit = GetUnit(ref.slot, ref.player);
   const UnitRec image = Take<UnitRec>();
+  const UnitMapPlaceRec before = UnitMapPlaceOf(unit);
   if (unit->strength > 0 && image.strength == 0) CutLinksOf(unit, ref.slot, ref.player);
   *unit = image;
   unit->slot = ref.slot;
   unit->owner = ref.player;
   unit->name[kUnitNameSize - 1] = '\0';
   RebuildUnitPointers(unit);
-  if (rebuildMap) RebuildUnitMap();
+  // Only this unit's place changes: the others' depend on their own links alone.
+  UpdateUnitMapPlace(unit, before);
 }
 
 void ApplyUpdateUnit() {
@@ -256,9 +258,9 @@ void ApplyAllHexes() {
 }
 
 void ApplyAllUnits() {
-  while (Take<u32>() == kRecReplaceUnit) ApplyReplaceUnit(false);
+  // Each image keeps the unit map as a rebuild would make it; most units stay where they are.
+  while (Take<u32>() == kRecReplaceUnit) ApplyReplaceUnit();
   DebugPrint("Read Mass Replace Units. ");
-  RebuildUnitMap();
   DebugPrint("and filled unit map\n");
 }
 
@@ -294,7 +296,7 @@ void Dispatch(u32 type) {
       DebugPrint("Ending replay.\n");
       DebugPrint("gReplayFile has a value of %d\n", gReplayFile != nullptr ? 1 : 0);
       break;
-    case kRecReplaceUnit: ApplyReplaceUnit(true); break;
+    case kRecReplaceUnit: ApplyReplaceUnit(); break;
     case kRecUpdateUnit: ApplyUpdateUnit(); break;
     case kRecAddToContainer: ApplyAddToContainer(); break;
     case kRecDeleteFromContainer: ReleaseFromContainer(TakeUnit()); break;

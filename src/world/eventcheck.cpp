@@ -80,17 +80,19 @@ const UnitRec* ReadLiveRef(RecordReader& in) {
 // The units of a record's images over the table: what the table will hold once it is applied.
 class Overlay {
  public:
+  // The links of a record's images are looked up many times each: an index of each unit's last
+  // image keeps that from scanning the images every time.
+  Overlay() { std::memset(last_, kNoImage, sizeof last_); }
   bool Add(u8 slot, u8 player, const UnitRec& image) {
-    if (count_ == kMaxImagesPerRecord) return false;
-    entries_[count_++] = {slot, player, image};
+    if (count_ == kMaxImagesPerRecord || slot >= kUnitSlotCount || player >= kPlayerCount) return false;
+    entries_[count_] = {slot, player, image};
+    last_[slot][player] = static_cast<u8>(count_++);
     return true;
   }
   // The last image of the unit, or null.
   const UnitRec* Image(u32 slot, u32 player) const {
-    for (u32 i = count_; i-- > 0;) {
-      if (entries_[i].slot == slot && entries_[i].player == player) return &entries_[i].image;
-    }
-    return nullptr;
+    if (slot >= kUnitSlotCount || player >= kPlayerCount || last_[slot][player] == kNoImage) return nullptr;
+    return &entries_[last_[slot][player]].image;
   }
   const UnitRec* Get(u32 slot, u32 player) const {
     const UnitRec* image = Image(slot, player);
@@ -108,7 +110,10 @@ class Overlay {
     u8 player;
     UnitRec image;
   };
+  static constexpr u8 kNoImage = 0xFF;
+  static_assert(kMaxImagesPerRecord < kNoImage);
   Entry entries_[kMaxImagesPerRecord];
+  u8 last_[kUnitSlotCount][kPlayerCount];
   u32 count_ = 0;
 };
 

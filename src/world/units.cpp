@@ -248,6 +248,62 @@ void CompactAuxSlots(u32 player) {
   RebuildUnitMap();
 }
 
+namespace {
+
+// RebuildUnitMap enters a present player's core and auxiliary slots, players and slots in turn;
+// where two units claim one cell the later one holds it.
+bool InMappedSlotYN(const UnitRec* unit) {
+  const u32 player = unit->owner;
+  if (player >= kPlayerCount || gPlayers[player].state == kPlayerAbsent) return false;
+  for (i32 group = 0; group < 2; ++group) {
+    u32 first = 0;
+    u32 end = 0;
+    GetUnitSlotRange(group, player, &first, &end);
+    if (unit->slot >= first && unit->slot < end) return true;
+  }
+  return false;
+}
+
+u32 MapOrder(const UnitRec* unit) { return u32{unit->owner} * kUnitSlotCount + unit->slot; }
+
+UnitRec*& CellOf(u16 x, u16 y, bool air) { return air ? gHexUnits[x][y].air : gHexUnits[x][y].ground; }
+
+// The unit the rebuild would leave in the cell, or null.
+UnitRec* LastMappedAt(u16 x, u16 y, bool air) {
+  UnitRec* found = nullptr;
+  for (u32 player = 0; player < kPlayerCount; ++player) {
+    for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
+      UnitRec* u = &gUnits[slot][player];
+      if (u->x != x || u->y != y) continue;
+      const UnitMapPlaceRec place = UnitMapPlaceOf(u);
+      if (place.mapped && place.air == air) found = u;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+UnitMapPlaceRec UnitMapPlaceOf(const UnitRec* unit) {
+  const bool mapped = unit != nullptr && unit->slot < kUnitSlotCount && IsUnitOnMapYN(unit) &&
+                      unit->x < kMaxMapSize && unit->y < kMaxMapSize && InMappedSlotYN(unit);
+  if (!mapped) return UnitMapPlaceRec{false, 0, 0, false};
+  return UnitMapPlaceRec{true, unit->x, unit->y, IsPlaneYN(unit)};
+}
+
+void UpdateUnitMapPlace(UnitRec* unit, const UnitMapPlaceRec& before) {
+  const UnitMapPlaceRec now = UnitMapPlaceOf(unit);
+  const bool stays = before.mapped && now.mapped && before.x == now.x && before.y == now.y && before.air == now.air;
+  if (stays && CellOf(now.x, now.y, now.air) == unit) return;
+  if (before.mapped) {
+    UnitRec*& cell = CellOf(before.x, before.y, before.air);
+    if (cell == unit) cell = LastMappedAt(before.x, before.y, before.air);
+  }
+  if (!now.mapped) return;
+  UnitRec*& cell = CellOf(now.x, now.y, now.air);
+  if (cell == nullptr || MapOrder(cell) <= MapOrder(unit)) cell = unit;
+}
+
 void RebuildUnitMap() {
   ClearUnitMap();
   for (u32 player = 0; player < kPlayerCount; ++player) {

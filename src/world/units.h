@@ -49,6 +49,16 @@ UnitRec* PickUnitAtHex(u16 x, u16 y);
 void EnterUnitMapCell(UnitRec* unit);
 // Clears the layer's cell of the hex when it holds the unit.
 void LeaveUnitMapCell(const UnitRec* unit, u16 x, u16 y, i32 layer);
+// Where the unit map holds a unit: whether RebuildUnitMap enters it, and its hex and layer.
+struct UnitMapPlaceRec {
+  bool mapped;
+  u16 x, y;
+  bool air;
+};
+UnitMapPlaceRec UnitMapPlaceOf(const UnitRec* unit);
+// After one unit changed from where `before` had it: the unit map as RebuildUnitMap would make
+// it, touching only the cells the change concerns.
+void UpdateUnitMapPlace(UnitRec* unit, const UnitMapPlaceRec& before);
 
 // Container and cap lists.
 i32 GetContainerSlot(const UnitRec* unit);

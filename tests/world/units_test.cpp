@@ -96,6 +96,44 @@ TEST_F(UnitTable, UnitMapKeepsTheUnitEnteredLast) {
   EXPECT_EQ(GetUnitAtHex(4, 4, 3), nullptr);
 }
 
+TEST_F(UnitTable, OneUnitsChangeLeavesTheMapAsARebuildWouldMakeIt) {
+  // Two ground units of player 0 share (3,3), slot 4 holding the cell; a fighter flies over it;
+  // player 1's infantry stands at (6,6).
+  struct Case {
+    const char* what;
+    u32 slot, player;
+    void (*change)(UnitRec&);
+  };
+  const Case cases[] = {
+      {"the holder moves away and uncovers the other", 4, 0, [](UnitRec& u) { u.x = 5; }},
+      {"the covered one moves away", 2, 0, [](UnitRec& u) { u.x = 5; }},
+      {"the covered one stays covered", 2, 0, [](UnitRec& u) { u.experience = 9; }},
+      {"a unit moves under the holder's cell from before it", 0, 1, [](UnitRec& u) { u.x = 3, u.y = 3; }},
+      {"the fighter becomes a ground unit", 7, 0, [](UnitRec& u) { u.equip = kInfantry; }},
+      {"the holder is destroyed", 4, 0, [](UnitRec& u) { u.strength = 0; }},
+      {"the holder goes off the map", 4, 0, [](UnitRec& u) { u.offMap = 1; }},
+      {"a slot past the player's range is never mapped", 50, 0, [](UnitRec& u) { u.x = 1; }},
+      {"an empty slot gets a unit", 9, 1, [](UnitRec& u) { u = battlekit::Place(9, 1, kInfantry, 3, 3); }},
+  };
+  for (const Case& c : cases) {
+    battlekit::ClearUnits();
+    Put(2, 0, kInfantry, 3, 3);
+    Put(4, 0, kInfantry, 3, 3);
+    Put(7, 0, kFighter, 3, 3);
+    Put(0, 1, kInfantry, 6, 6);
+    Put(50, 0, kInfantry, 8, 1);
+    RebuildUnitMap();
+    UnitRec& unit = gUnits[c.slot][c.player];
+    const UnitMapPlaceRec before = UnitMapPlaceOf(&unit);
+    c.change(unit);
+    UpdateUnitMapPlace(&unit, before);
+    static UnitMapCellRec updated[kMaxMapSize][kMaxMapSize];
+    std::memcpy(updated, gHexUnits, sizeof updated);
+    RebuildUnitMap();
+    EXPECT_EQ(std::memcmp(updated, gHexUnits, sizeof updated), 0) << c.what;
+  }
+}
+
 TEST_F(UnitTable, PreferredLayerFallsBackToTheOther) {
   Put(0, 0, kInfantry, 2, 2);
   Put(1, 0, kFighter, 3, 3);
