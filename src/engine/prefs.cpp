@@ -10,6 +10,7 @@
 #include "engine/startup.h"
 #include "platform/files.h"
 #include "screens/gamescreen_state.h"
+#include "tov.h"
 
 u32 gGameMode = 0;
 
@@ -173,6 +174,12 @@ void ReadPrefs() {
     }
   }
   CheckAudioVolumes();
+  // The library gets the volumes once they are clamped, and only those the file held.
+  if (offsetof(PrefsRec, masterVolume) + sizeof(i16) <= got) TovSetDigitalMasterVolume(gMasterVolume);
+  if (offsetof(PrefsRec, musicVolume) + sizeof(i16) <= got) {
+    gSndStreamVolume = gMusicVolume;
+    gSndMusicVolume = gMusicVolume;
+  }
 }
 
 void WritePrefs() {

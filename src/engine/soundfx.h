@@ -1,6 +1,5 @@
-// The one way the program asks for a sound effect. The sound library is not linked in yet: a
-// request plays nothing and answers 0 (no handle), so every caller already runs the path it
-// takes when no digital sound is available.
+// The one way the program asks for a sound effect: through the sound library, with a line in
+// the debug log when nothing could be played.
 #pragma once
 
 #include "engine/types.h"

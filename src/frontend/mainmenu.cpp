@@ -23,7 +23,9 @@
 #include "frontend/pickscen.h"
 #include "frontend/pickscen_state.h"
 #include "screens/deploy_state.h"
+#include "sound/ambience.h"
 #include "sound/music.h"
+#include "tov.h"
 #include "world/equipavail.h"
 #include "world/map.h"
 #include "world/scenario_state.h"
@@ -336,6 +338,8 @@ i32 MainMenuMultiplayerClick(ElementRec* /*element*/) { return 0; }
 // The ambience is halted but its switch is kept: clearing it here lost the player's setting for
 // good, since nothing sets it again after the load.
 i32 MainMenuLoadClick(ElementRec* /*element*/) {
+  if (TovIsStreamPlayingYN() != 0) TovStopStream();
+  AmbiHalt();
   gMusicCommand = kMusicStopAtOnce;
   OpenLoadSaveScreen("*.sv?", kLoadMode, gMainGameScreen,
                      gSideBarsOn != 0 ? gMainGameScreenCount : gMainGameScreenCountNoBars, gMainMenuScreen,

@@ -17,6 +17,7 @@
 #include "screens/menubar.h"
 #include "screens/purchase.h"
 #include "screens/purchase_state.h"
+#include "sound/ambience.h"
 #include "sound/music.h"
 #include "world/availability.h"
 #include "world/counters.h"
@@ -38,8 +39,6 @@ constexpr u32 kStartScoreDivisor = 20;
 constexpr u16 kNoEquipId = 9999;
 constexpr u8 kMainNationAxis = 14;
 constexpr u8 kMainNationAllied = 28;
-constexpr u32 kMusicVariantAxis = 1;
-constexpr u32 kMusicVariantAllied = 2;
 
 bool IsSideModifierYN(i8 modifier) { return modifier >= kMinSideModifier && modifier <= kMaxSideModifier; }
 
@@ -158,8 +157,12 @@ void AddComputerStartScore() {
   }
 }
 
+// The theme and side are set whatever the switches say, so music switched on later plays the
+// game's music and not the title; a game loaded from the main menu, which stopped the music,
+// gets it back here.
 void StartGameplayMusic() {
-  if (gSoundOn == 0 || gMusicOn == 0) return;
+  if (gSoundOn != 0 && gAmbienceOn != 0) AmbiResume();
+  if (gSoundOn != 0 && gMusicOn != 0) gMusicCommand = kMusicPlay;
   const u8 nation = gCurrentPlayer < kPlayerCount ? gScenario.nations[0][gCurrentPlayer] : 0;
   if (nation == kMainNationAxis)
     gMusicVariant = kMusicVariantAxis;

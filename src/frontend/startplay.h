@@ -17,7 +17,7 @@ void SetUpLoadedScenario();
 void StartScenarioPlay();
 // Gives each present computer side a score of a twentieth of its forces' value (in 32 bits).
 void AddComputerStartScore();
-// The gameplay music of the side on turn, when sound and music are on.
+// The gameplay music of the side on turn, and the ambience back where the switches allow.
 void StartGameplayMusic();
 
 // A side's starting prestige from the scenario's value and its prestige modifier, held at 65,535.

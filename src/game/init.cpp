@@ -35,6 +35,7 @@
 #include "game/menuhooks.h"
 #include "game/reset.h"
 #include "game/screenswitch.h"
+#include "game/soundsetup.h"
 #include "game/turnhooks.h"
 #include "net/netnames.h"
 #include "platform/display.h"
@@ -255,6 +256,7 @@ int InitGame(void* instance, int showCommand) {
   gSavedGameLoadedHook = &UpdateMenuButtonEnables;
   gResetGameStateHook = &ResetGameState;
   gProceedAfterScenarioHook = &ProceedAfterScenario;
+  gMusicServiceHook = &UpdateMusic;
   InstallTurnHooks();
   InstallMenuCommandHooks();
   ReadRegisteredOwner();
@@ -326,6 +328,7 @@ int InitGame(void* instance, int showCommand) {
   SetMouseCursor(kWaitCursor);
   ReadPrefs();
   SyncMenuToggles();
+  StartSound();
 
   DebugPrint("before play smack.\n");
   gDebugLinesShown = 0;
@@ -380,6 +383,8 @@ void ShutDownGame() {
   CloseDrawMutexes();
   StopGameScreenAnimations();
   WritePrefs();
+  CloseAudio();
+  DebugPrint("Audio systems closed.\n");
   FreeIfSet(gBigFatBuffer);
   // The two pictures that live in it go with it.
   gGlobeShape = nullptr;

@@ -16,6 +16,7 @@
 #include "screens/gamescreen_state.h"
 #include "screens/menubar.h"
 #include "screens/purchasescr.h"
+#include "sound/ambience.h"
 #include "sound/music.h"
 #include "world/turn_state.h"
 
@@ -26,6 +27,7 @@ void EnterMainMenu() {
   DebugPrint("Should be turning music back on...\n");
   gMusicTheme = kMusicThemeTitle;
   if (gSoundOn != 0 && gMusicOn != 0) gMusicCommand = kMusicPlay;
+  AmbiHalt();
   ResetAllGameData();
   SetGameMode(kModeMainMenu);
   ClearScreen();

@@ -10,6 +10,7 @@
 #include "screens/menubar.h"
 #include "screens/unitorders.h"
 #include "world/scenfile.h"
+#include "sound/ambience.h"
 #include "world/turn.h"
 
 namespace {
@@ -31,4 +32,5 @@ void InstallTurnHooks() {
   gTurnHooks.updateMenuButtonEnables = &UpdateMenuButtonEnables;
   gTurnHooks.removeToolTip = &RemoveToolTip;
   gTurnHooks.handOverHotSeat = &OpenHotSeatSaveScreen;
+  gTurnHooks.updateAmbience = &UpdateAmbi;
 }

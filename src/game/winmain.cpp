@@ -18,6 +18,7 @@
 #include "platform/timers.h"
 #include "platform/window.h"
 #include "screens/gamescreen_state.h"
+#include "sound/music.h"
 #include "world/turn.h"
 
 namespace {
@@ -85,6 +86,7 @@ u32 IdleWaitMs() {
 
 bool RunIdlePass() {
   bool busy = false;
+  UpdateMusic();
   busy |= RunHoverRepeat();
   if (gRedrawNeeded != 0) {
     SyncMenuToggles();

@@ -137,6 +137,16 @@ u32 timeSetEvent(u32 delayMs, u32 /*resolution*/, TimerCallback callback, u32 fl
 
 void timeKillEvent(u32 id) { RemoveTimer(id); }
 
+u32 SetTimer(void* /*window*/, u32 /*idEvent*/, u32 elapseMs, TimerCallback callback) {
+  return timeSetEvent(elapseMs, 0, callback, TIME_PERIODIC);
+}
+
+bool KillTimer(void* /*window*/, u32 id) {
+  const bool running = IsIdInUse(id);
+  RemoveTimer(id);
+  return running;
+}
+
 u32 timeGetDevCaps(TIMECAPS* caps, u32 size) {
   if (caps == nullptr || size < sizeof(TIMECAPS)) return TIMERR_NOCANDO;
   caps->wPeriodMin = kTimerPeriodMin;
@@ -174,3 +184,12 @@ u32 MsUntilNextTimer() {
 void SetTimerClock(TimerClock clock) { gClock = clock; }
 
 bool TimerClockIsInjected() { return gClock != nullptr; }
+
+u32 MsUntilTimer(u32 id) {
+  const u32 now = Now();
+  for (const TimerRec& t : gTimers) {
+    if (t.id != id) continue;
+    return t.waiting || IsDue(now, t.nextDue) ? 0 : t.nextDue - now;
+  }
+  return ~0u;
+}

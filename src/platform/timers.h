@@ -42,6 +42,11 @@ u32 timeGetDevCaps(TIMECAPS* caps, u32 size);
 u32 timeBeginPeriod(u32 periodMs);
 u32 timeEndPeriod(u32 periodMs);
 
+// Window-system timers without a window: the same ticks, made when the queue is peeked, every
+// period ms until killed. The id (never 0), 0 when the timer could not be set.
+u32 SetTimer(void* window, u32 idEvent, u32 elapseMs, TimerCallback callback);
+bool KillTimer(void* window, u32 id);
+
 // The flag that says the program runs; once it reads 0 (shut-down has begun) no tick runs. The
 // engine hands over its own flag when it starts; until then ticks always run.
 void SetTimerRunningFlag(const u32* running);
@@ -54,6 +59,8 @@ void KillAllTimers();
 void RunDueTimers();
 // Milliseconds until the next timer is due from now (0 when one is due or waits); none: ~0u.
 u32 MsUntilNextTimer();
+// The same for one timer; ~0u when it is not running.
+u32 MsUntilTimer(u32 id);
 
 // Tests: the clock timeGetTime and the ticks read; null returns to the real clock.
 using TimerClock = u32 (*)();

@@ -736,12 +736,22 @@ int SaveScenarioFile(const char* path) {
 void (*gSavedGameLoadedHook)() = nullptr;
 void (*gMapTablesHook)() = nullptr;
 void (*gResetGameStateHook)() = nullptr;
+void (*gMusicServiceHook)() = nullptr;
+
+namespace {
+
+void ServiceMusic() {
+  if (gMusicServiceHook != nullptr) gMusicServiceHook();
+}
+
+}  // namespace
 
 int LoadScenarioFile(const char* path) {
   if (path == nullptr) return 0;
   std::vector<u8> bytes;
   if (!ReadGameFile(path, bytes) && !ReadGameFile(CdScenPath(FileNamePart(path)).c_str(), bytes)) return 0;
 
+  ServiceMusic();
   ScenarioLoadFlags flags;
   flags.saveGame = gSaveGame != 0;
   flags.namesInFile = gPlaceNamesInFile != 0;
@@ -766,6 +776,7 @@ int LoadScenarioFile(const char* path) {
     }
   }
 
+  ServiceMusic();
   // Everything is checked: the new game replaces the old one from here on.
   if (!flags.saveGame) {
     for (HexRec& hex : file.map.hexes) hex.startOwner = hex.owner;
@@ -788,6 +799,7 @@ int LoadScenarioFile(const char* path) {
     ReadScenarioTextFiles(path);
   }
 
+  ServiceMusic();
   const bool continuation = IsCampaignContinuationYN(flags.saveGame);
   if (continuation) {
     CarryOverCampaignUnits(file.units);

@@ -161,6 +161,9 @@ extern void (*gSavedGameLoadedHook)();
 // Run by every successful load once the unit map is rebuilt: the computer opponent's tables of
 // the new map. Set at start-up.
 extern void (*gMapTablesHook)();
+// The music service, run between the loader's steps so streamed music does not stall during a
+// long load; set at start-up.
+extern void (*gMusicServiceHook)();
 
 // A unit record of a file or an event against the equipment table and a map of the size given:
 // equipment, transport, mode, nation, position and link slots. The name gets its terminator.

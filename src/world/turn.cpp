@@ -287,6 +287,7 @@ void BeginGameTurn() {
   DebugPrint("Setting gSunOutYN\n");
   gSunOutYN = gGameTurn < kMaxTurns && gScenario.night[gGameTurn] != 0 ? 0 : 1;
   if (gGameTurn > 0) WeatherTurn();
+  if (gTurnHooks.updateAmbience != nullptr) gTurnHooks.updateAmbience();
   if (gSunOutYN != sunBefore) {
     DebugPrint("should be changing the day/night here...\n");
     LoadMapTileSets();

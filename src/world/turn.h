@@ -33,6 +33,7 @@ struct TurnHooksRec {
   void (*updateMenuButtonEnables)();     // the command buttons for the turn's state
   void (*removeToolTip)();               // takes a command button's tool tip off the screen
   void (*handOverHotSeat)();             // the hot-seat save between two human players' turns
+  void (*updateAmbience)();              // the ambient sound of the scenario and the weather
 };
 extern TurnHooksRec gTurnHooks;
 

@@ -218,12 +218,20 @@ TEST_F(ScenarioSetUpTest, GameplayMusicFollowsTheSideOnTurn) {
     EXPECT_EQ(gMusicVariant, c.variant) << int(c.nation);
     EXPECT_EQ(gMusicTheme, kMusicThemeGameplay);
   }
+  // Music off: the game's theme and side are still set, so switching music on later plays the
+  // game's music and not the title; only the play command waits for the switch.
   gMusicOn = 0;
   gMusicTheme = kMusicThemeTitle;
   gMusicVariant = 9;
+  gMusicCommand = kMusicStopAtOnce;
+  gScenario.nations[0][0] = 28;
   StartGameplayMusic();
-  EXPECT_EQ(gMusicTheme, kMusicThemeTitle) << "music off: nothing changes";
-  EXPECT_EQ(gMusicVariant, 9u);
+  EXPECT_EQ(gMusicTheme, kMusicThemeGameplay);
+  EXPECT_EQ(gMusicVariant, 2u);
+  EXPECT_EQ(gMusicCommand, kMusicStopAtOnce) << "music off: no play command";
+  gMusicOn = 1;
+  StartGameplayMusic();
+  EXPECT_EQ(gMusicCommand, kMusicPlay) << "a loaded game, whose load stopped the music, plays again";
 }
 
 }  // namespace

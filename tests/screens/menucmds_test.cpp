@@ -189,7 +189,7 @@ TEST_F(MenuCommandTest, TheAnimationsToggleRunsTheHundredMillisecondTimer) {
   EXPECT_EQ(gAnimationsOn, 1u);
   EXPECT_EQ(gWeatherAnimOn, 1u);
   EXPECT_NE(gAnimTimerId, 0u);
-  EXPECT_EQ(MsUntilNextTimer(), 100u);
+  EXPECT_EQ(MsUntilTimer(gAnimTimerId), 100u);
   ToggleAnimations();
   EXPECT_EQ(gAnimTimerId, 0u);
   EXPECT_EQ(gFuelBoxAnimOn, 0);

@@ -26,7 +26,7 @@ TEST(StopMusicAndAmbience, StopsTheMusicPlaysTheClosingEffectAndWaits128Ms) {
   StopMusicAndAmbience();
   gSoundEffectTestHook = nullptr;
   SetTimerClock(nullptr);
-  EXPECT_EQ(gMusicCommand, kMusicStopAtOnce);
+  EXPECT_EQ(gMusicCommand, kMusicStopAfterFade) << "the director's step took the stop";
   EXPECT_EQ(gAsked, (std::vector<i32>{3002, 127, -1}));
   EXPECT_GE(gClock - 1000, 128u);
   EXPECT_LE(gClock - 1000, 128u + 16u) << "no longer than the wait";

@@ -257,7 +257,6 @@ constexpr PanelFileRec kPanelFiles[] = {
     {"setprest.shp", 360, 380, "Hex nation", 4},
     {"indicatr.shp", 16, 16, "", 2},
     {"plcemnt.shp", 40, 30, "", 8},
-    {"audio.shp", 360, 280, "Audio", 12},
     {"carrier.shp", 360, 260, "Carrier deck", 32},
     {"ctrlbar.shp", 80, 200, "Orders", 8},
     {"gotounit.shp", 600, 420, "Go to unit", 32},
