@@ -26,6 +26,7 @@
 #include "engine/vlxsys.h"
 #include "engine/wndproc.h"
 #include "engine/yesno.h"
+#include "frontend/audio.h"
 #include "frontend/globe_state.h"
 #include "frontend/mainmenu.h"
 #include "frontend/options.h"
@@ -239,6 +240,7 @@ void InitScreens() {
   DefineDlgOutScreen();
   DefineNationHexScreen();
   DefineDlgInScreen();
+  DefineAudioControlScreen();
   DefineDisbandScreen();
   DefineTurnScreen();
   DefineEndGameScreen();

@@ -19,6 +19,7 @@
 #include "platform/window.h"
 #include "screens/gamescreen_state.h"
 #include "sound/music.h"
+#include "tov.h"
 #include "world/turn.h"
 
 namespace {
@@ -41,6 +42,7 @@ constexpr u32 kMapEditorModeBit = 6;
 constexpr u32 kScenarioEditorModeBit = 2;
 // An idle loop with nothing due still looks round ten times a second.
 constexpr u32 kIdleWaitCapMs = 100;
+constexpr u32 kFadeServiceMs = 10;
 
 // Steps 7 and 8: an idle animation of the main game screen, with the display option on.
 bool GameScreenAnimatesYN(u8 animationOn) {
@@ -81,6 +83,8 @@ u32 IdleWaitMs() {
   if (GameScreenAnimatesYN(gFuelBoxAnimOn) && gWeatherAnimOn != 0 && gSelectedUnit == nullptr)
     wait = std::min(wait, MsUntilNextStep(gFuelBoxLastStep));
   if (GameScreenAnimatesYN(gWeatherBoxAnimOn)) wait = std::min(wait, MsUntilNextStep(gWeatherBoxLastStep));
+  // A fade takes one volume step per service call, so it needs the passes it is timed for.
+  if (TovIsMusicFadingYN() != 0) wait = std::min(wait, kFadeServiceMs);
   return wait;
 }
 

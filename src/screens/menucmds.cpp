@@ -18,6 +18,7 @@
 #include "engine/tools.h"
 #include "engine/wndproc.h"
 #include "engine/yesno.h"
+#include "frontend/audio_state.h"
 #include "platform/files.h"
 #include "platform/timers.h"
 #include "screens/deployphase.h"
@@ -196,6 +197,11 @@ i32 OpenLoadGameScreen() {
   return 0;
 }
 
+void OpenAudioScreen() {
+  std::memset(gHotText, 0, sizeof gHotText);
+  switchToScreen(gAudioScreen, gAudioScreenCount);
+}
+
 void FormQuickSavePath(char* out, std::size_t size) { std::snprintf(out, size, "%sSAVE\\quick.svg", gInstallPath); }
 
 bool RunMenuCommand(u32 b) {
@@ -208,8 +214,8 @@ bool RunMenuCommand(u32 b) {
       if (!AskYN(kQuitQuestion)) return false;
       QuitToMainMenu();
       return true;
+    case 5: OpenAudioScreen(); return false;
     case 6: return OpenBuyScreen();
-    case 5:   // the audio options join with their screen,
     case 9:   // the score with its screen,
     case 19:  // and going to a unit with its list.
       return false;

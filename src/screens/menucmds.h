@@ -29,6 +29,8 @@ bool RunMenuCommand(u32 b);
 
 // "%sSAVE\quick.svg" with the install folder.
 void FormQuickSavePath(char* out, std::size_t size);
+// The game menu's audio command: the status line cleared, the audio options screen shown.
+void OpenAudioScreen();
 
 i32 handlesavegame();
 i32 OpenLoadGameScreen();

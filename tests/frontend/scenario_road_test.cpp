@@ -9,15 +9,18 @@
 #include "engine/draw.h"
 #include "engine/graph.h"
 #include "engine/prefs.h"
+#include "frontend/audio.h"
 #include "platform/timers.h"
 #include "frontend/options.h"
 #include "frontend/pickscen.h"
 #include "frontend/pickscen_state.h"
 #include "frontend/startplay.h"
+#include "palette.h"
 #include "program_fixture.h"
 #include "screens/gamescr.h"
 #include "screens/gamescreen_state.h"
 #include "screens/mapgeom.h"
+#include "sound/music.h"
 #include "world/hexgrid.h"
 #include "world/map.h"
 #include "world/movement.h"
@@ -217,6 +220,36 @@ TEST_F(ScenarioRoadTest, AHotSeatScenarioWonInDeveloperModeShowsItsResultAndLead
                    Typed('n'), Key(SDLK_n, SDL_SCANCODE_N), Typed('n')}));
   EXPECT_EQ(gCurrentScreen, gMainMenuScreen);
   EXPECT_EQ(gMapRevealed, 0);
+}
+
+// The game menu's audio command, by its key: the panel over the game screen, a switch that
+// turns the sound off, and Done back to the game.
+TEST_F(ScenarioRoadTest, F3OpensTheAudioPanelWhoseSwitchesAndDoneWork) {
+  PickGuadalcanalWith(kPickScenStartId);
+  StartPlay();
+  ASSERT_EQ(gCurrentScreen, gMainGameScreen);
+  const u32 gameCount = gCurrentScreenCount;
+  gSoundOn = 1;
+  gMusicOn = 1;
+  ASSERT_TRUE(Run({Key(SDLK_F3, SDL_SCANCODE_F3)}));
+  ASSERT_EQ(gCurrentScreen, gAudioScreen);
+  const ElementRec& help = ElementOf(gAudioScreen, gAudioScreenCount, kAudioHelpId);
+  const ElementRec& sound = ElementOf(gAudioScreen, gAudioScreenCount, kAudioSoundSwitchId);
+  const ElementRec& master = ElementOf(gAudioScreen, gAudioScreenCount, kAudioMasterSliderId);
+  EXPECT_EQ(FramePixel(help.x + help.w / 2, help.y + 3), datakit::pal::kGreys + 2) << "the help box";
+  EXPECT_EQ(FramePixel(sound.x + 3, sound.y + 3), datakit::pal::kGreen) << "the sound switch is on";
+  EXPECT_EQ(FramePixel(master.x + 2, master.y + master.h - gMasterVolume * master.h / 100),
+            datakit::pal::kGolds + 8)
+      << "the master knob at its volume";
+
+  ASSERT_TRUE(Click(sound));
+  EXPECT_EQ(gSoundOn, 0);
+  EXPECT_EQ(gMusicCommand, kMusicStopAfterFade);
+  EXPECT_EQ(FramePixel(sound.x + 3, sound.y + 3), datakit::pal::kGreys + 4) << "drawn off";
+
+  ASSERT_TRUE(Click(ElementOf(gAudioScreen, gAudioScreenCount, kAudioDoneId)));
+  EXPECT_EQ(gCurrentScreen, gMainGameScreen);
+  EXPECT_EQ(gCurrentScreenCount, gameCount) << "in the form it had";
 }
 
 }  // namespace

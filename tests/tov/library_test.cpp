@@ -189,7 +189,7 @@ TEST_F(TovTest, MasterAndMuteSettersClamp) {
 // cannot run past the block.
 TEST_F(TovTest, TheAilReadTakesAtMostTheSizeAsked) {
   Write("bnk/big.tov", std::vector<u8>(100, 0xAB));
-  std::vector<u8> block(60, 0);
+  std::vector<u8> block(120, 0);
   EXPECT_EQ(TovAilFileRead("bnk\\big.tov", block.data(), 50), 1);
   for (u32 i = 50; i < 60; ++i) EXPECT_EQ(block[i], 0) << i;
   EXPECT_EQ(TovAilFileRead("bnk\\big.tov", block.data(), 101), 0) << "a file shorter than asked fails";

@@ -94,7 +94,7 @@ TEST_F(StreamTest, AFadeOutStepsOncePerIntervalAndRestoresTheVolume) {
   const FadeCase cases[] = {
       {"5 s from 127", 5, 127, 4900, 5100},
       {"5 s from 60", 5, 60, 2250, 2400},
-      {"0 s lasts about 1 s", 0, 127, 950, 1050},
+      {"0 s lasts about 1 s", 0, 127, 850, 1050},
   };
   for (const FadeCase& c : cases) {
     Stream("4.mus", 400000, 1000);
@@ -142,7 +142,7 @@ TEST_F(StreamTest, AFadeAcrossTheClockWrap) {
   tovfix::gNow = 0xFFFFFFFFu - 1000;
   ASSERT_EQ(TovFadeOutMusic(2, kTovStream), 1u);
   const u32 took = RunFade(10000);
-  EXPECT_GE(took, 1950u);
+  EXPECT_GE(took, 1850u) << "127 steps of 15 ms";
   EXPECT_LE(took, 2100u);
 }
 

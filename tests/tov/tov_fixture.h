@@ -61,6 +61,7 @@ class TovTest : public ::testing::Test {
     AilUseCaptureBackEnd(Options());
     gNow = 1000;
     SetTimerClock(&Clock);
+    SetTimerRunningFlag(nullptr);  // no program runs here: the refill ticks always run
   }
   void TearDown() override {
     TovResetForTest();

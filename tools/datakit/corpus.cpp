@@ -1,6 +1,7 @@
 #include "corpus.h"
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -63,6 +64,21 @@ bool WriteFuzzCorpus(const Kit& kit, const std::string& outdir, std::string* err
     const std::string ext = LowerExtension(file.path);
     for (const KindRec& kind : kKinds) {
       if (ext == kind.extension && !writer.Write(kind.target, file.bytes)) return false;
+    }
+    if (LowerExtension(file.path) == "txt" && EndsWith(file.path, "toverror.txt") &&
+        !writer.Write("fuzz_tov_messages", file.bytes))
+      return false;
+    // A bank, its length in front, with its first listed sample behind it.
+    if (ext == "bnk" && file.bytes.size() >= 4) {
+      u32 id;
+      std::memcpy(&id, file.bytes.data(), 4);
+      const FileEntry* sample = kit.Find("bnk\\" + std::to_string(id) + ".tov");
+      const u32 length = static_cast<u32>(file.bytes.size());
+      std::vector<u8> input(4);
+      std::memcpy(input.data(), &length, 4);
+      input.insert(input.end(), file.bytes.begin(), file.bytes.end());
+      if (sample != nullptr) input.insert(input.end(), sample->bytes.begin(), sample->bytes.end());
+      if (!writer.Write("fuzz_sound_bank", input)) return false;
     }
     // A scenario file behind the target's first byte, which picks the kind of file: 0 a scenario.
     if (ext == "scn") {

@@ -214,7 +214,7 @@ std::vector<u8> AudioShapes() {
   frames.push_back(Frame{AudioPanel(), 0, 0});
   Canvas knob(kSwitchW, 9, pal::kGolds + 8);
   knob.Rect(0, 0, kSwitchW, 9, pal::kBlack);
-  frames.push_back(Frame{knob, 0, -4});  // centred on the volume's row
+  frames.push_back(Frame{knob, 0, 4});  // centred on the volume's row
   frames.push_back(Frame{Switch(false), 0, 0});
   frames.push_back(Frame{Switch(true), 0, 0});
   Canvas help(kHelpW, kHelpH, pal::kGreys + 2);

@@ -46,9 +46,16 @@ bool FindKey(ReaderRec& r, const char* wanted, char* value) {
 
 bool TovFormatErrorMessage(const char* path, i32 number, char* caption, u32 captionSize, char* text,
                            u32 textSize) {
-  if (caption == nullptr || text == nullptr || captionSize == 0 || textSize == 0) return false;
   std::FILE* f = OpenGameFile(path, "rb");
   if (f == nullptr) return false;
+  const bool found = TovFormatErrorMessageFrom(f, number, caption, captionSize, text, textSize);
+  std::fclose(f);
+  return found;
+}
+
+bool TovFormatErrorMessageFrom(std::FILE* f, i32 number, char* caption, u32 captionSize, char* text,
+                               u32 textSize) {
+  if (f == nullptr || caption == nullptr || text == nullptr || captionSize == 0 || textSize == 0) return false;
   ReaderRec r{f, false};
   char language[kValueSize];
   char cr[kValueSize];
@@ -64,7 +71,6 @@ bool TovFormatErrorMessage(const char* path, i32 number, char* caption, u32 capt
     std::snprintf(key, sizeof key, "%.31s%d", language, number);
     found = FindKey(r, key, message);
   }
-  std::fclose(f);
   if (!found) return false;
   const char lineBreak = cr[0];
   if (lineBreak != '\0')

@@ -4,6 +4,7 @@
 // the library is not started or the device it needs is unavailable.
 #pragma once
 
+#include <cstdio>
 #include <source_location>
 
 #include "engine/types.h"
@@ -198,6 +199,9 @@ u32 TovReportError(i32 number);
 // Builds the box's caption and text without showing it; the reader behind TovReportError.
 bool TovFormatErrorMessage(const char* path, i32 number, char* caption, u32 captionSize, char* text,
                            u32 textSize);
+// The same from an open file (the fuzz target reads from memory).
+bool TovFormatErrorMessageFrom(std::FILE* file, i32 number, char* caption, u32 captionSize, char* text,
+                               u32 textSize);
 // The error record's line on standard error, then the process ends with the error number.
 [[noreturn]] void TovFatalError();
 void LocalDebugf(const char* format, ...);
