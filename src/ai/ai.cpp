@@ -17,6 +17,7 @@
 #include "world/events.h"
 #include "world/map.h"
 #include "world/prestigebonus.h"
+#include "sound/music.h"
 #include "world/scenario_state.h"
 #include "world/turn_state.h"
 #include "world/unitrules.h"
@@ -102,18 +103,25 @@ void AiPlayTurn() {
   const TurnRunningMark running;
   gAiOrderPass = 0;
   gAiMoveShown = 0;
+  // The main loop's idle work does not run during the turn: the music is pumped between phases.
+  UpdateMusic();
   AiDismount();
+  UpdateMusic();
   DebugPrint("did dismount.\n");
   AiAddUpObjectives();
+  UpdateMusic();
   DebugPrint("did addupobjectives.\n");
   AiFillContinents();
+  UpdateMusic();
   DebugPrint("did fillcontinent.\n");
   AiAddUpUnits();
+  UpdateMusic();
   DebugPrint("did addupunits.\n");
   if (gGameOver == 0) {
     AiPinSupport();
     DebugPrint("did pin support.\n");
   }
+  UpdateMusic();
   if (gGameOver == 0) {
     AiConquer();
     DebugPrint("did conquer.\n");

@@ -17,7 +17,9 @@
 #include "screens/gamescr.h"
 #include "screens/gamescreen_state.h"
 #include "screens/menubar.h"
+#include "sound/ambience.h"
 #include "sound/music.h"
+#include "tov.h"
 #include "world/endstate.h"
 #include "world/fog.h"
 #include "world/playback.h"
@@ -51,9 +53,12 @@ void DrawLine(const ElementRec* e, i32 y, const char* text) {
 
 const char* WinnerSideName() { return gWinner < kSideNameCount ? gSideNames[gWinner] : ""; }
 
-// The music stops for the result; the ambience's own stop joins with the sound library, and the
-// player's ambience preference is kept either way.
-void StopGameplayMusic() { gMusicCommand = kMusicStopAtOnce; }
+// The music and the ambience stop for the result; the player's ambience preference is kept.
+void StopGameplayMusic() {
+  if (TovIsStreamPlayingYN() != 0) TovStopStream();
+  AmbiHalt();
+  gMusicCommand = kMusicStopAtOnce;
+}
 
 void DrawScenarioResult(const ElementRec* e) {
   // A scenario that ended without a winner (254 or 255) is a draw.

@@ -11,6 +11,7 @@
 #include "engine/graph.h"
 #include "engine/startup.h"
 #include "engine/prefs.h"
+#include "tov.h"
 #include "screens/gamescreen_state.h"
 #include "platform/files.h"
 
@@ -231,6 +232,28 @@ TEST_F(PrefsFileTest, VolumesAreClampedAfterReading) {
   EXPECT_EQ(gMusicVolume, 0);
   EXPECT_EQ(gAmbienceVolume, 100);
   EXPECT_EQ(gCombatSoundVolume, 99);
+}
+
+// The sound library gets the volumes once clamped, and only those the file holds.
+TEST_F(PrefsFileTest, TheSoundLibraryGetsTheClampedVolumes) {
+  PrefsRec rec{};
+  rec.masterVolume = 30;
+  rec.musicVolume = 150;
+  WriteBytes(GamePrefs(), Image(rec));
+  TovSetDigitalMasterVolume(100);
+  gSndMusicVolume = gSndStreamVolume = 0;
+  ReadPrefs();
+  EXPECT_EQ(TovGetDigitalMasterVolume(), 30);
+  EXPECT_EQ(gSndMusicVolume, 100);
+  EXPECT_EQ(gSndStreamVolume, 100);
+  std::vector<u8> shortFile = Image(rec);
+  shortFile.resize(offsetof(PrefsRec, masterVolume));
+  WriteBytes(GamePrefs(), shortFile);
+  TovSetDigitalMasterVolume(77);
+  gSndMusicVolume = 5;
+  ReadPrefs();
+  EXPECT_EQ(TovGetDigitalMasterVolume(), 77) << "a file that stops before the volumes passes none";
+  EXPECT_EQ(gSndMusicVolume, 5);
 }
 
 TEST_F(PrefsFileTest, RootFileIsTheFallbackWhenTheDataFolderHasNone) {
