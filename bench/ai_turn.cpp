@@ -3,7 +3,7 @@
 // a side of every class, some of player 1's landed on the western coast; fog of war on, no game screen and nothing shown. Reported beside a
 // reference measured in the same run, one move-range computation per unit of player 1 in play
 // (the "x_ranges" counter is the turn's time as a multiple of it; the goal is at most 20, and at
-// most 50 ms a turn).
+// most 50 ms a turn); the opponent's range computations and combat previews per turn beside it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -175,6 +175,8 @@ void BM_ComputerTurn(benchmark::State& state) {
   Field& field = TheField();
   const double reference = RangesNs();
   double total = 0;
+  gAiRangeCount = 0;
+  gAiPreviewCount = 0;
   for (auto _ : state) {
     state.PauseTiming();
     field.Restore();
@@ -186,6 +188,8 @@ void BM_ComputerTurn(benchmark::State& state) {
   const double perTurn = total / static_cast<double>(state.iterations());
   state.counters["ms_turn"] = perTurn / 1e6;
   state.counters["x_ranges"] = perTurn / reference;
+  state.counters["ranges_turn"] = static_cast<double>(gAiRangeCount) / static_cast<double>(state.iterations());
+  state.counters["previews_turn"] = static_cast<double>(gAiPreviewCount) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ComputerTurn)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -16,6 +16,7 @@
 #include "world/counters.h"
 #include "world/events.h"
 #include "world/map.h"
+#include "world/movement.h"
 #include "world/prestigebonus.h"
 #include "sound/music.h"
 #include "world/scenario_state.h"
@@ -24,6 +25,8 @@
 
 u8 gAiOrderPass;  // the order pass being run
 u8 gAiMoveShown;  // this computer turn has shown its first move
+u32 gAiRangeCount;    // range computations the opponent asked for
+u32 gAiPreviewCount;  // combat previews the opponent asked for
 
 
 namespace {
@@ -91,6 +94,11 @@ void RedrawMapNow(ElementRec* map) {
 }
 
 }  // namespace
+
+void AiComputeMoveRange(UnitRec* unit) {
+  ++gAiRangeCount;
+  ComputeMoveRange(unit);
+}
 
 ElementRec* AiMapElement() {
   if (gMainGameScreen == nullptr) return nullptr;

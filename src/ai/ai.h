@@ -11,6 +11,13 @@ struct UnitRec;
 extern u8 gAiOrderPass;  // the order pass being run, 0..5; 0 outside the order phase
 extern u8 gAiMoveShown;  // the first move of this computer turn has repainted the screen
 
+// The opponent's work since the counters were last cleared (the benchmark reads them).
+extern u32 gAiRangeCount;    // move-range computations
+extern u32 gAiPreviewCount;  // combat previews
+
+// The opponent's move-range computation, counted.
+void AiComputeMoveRange(UnitRec* unit);
+
 // Plays the computer-controlled current player's turn. A call while one runs, or for a current
 // player outside 0..5, returns at once.
 void AiPlayTurn();

@@ -1,5 +1,6 @@
 #include "ai/aiconquer.h"
 
+#include "ai/ai.h"
 #include "ai/aimoves.h"
 #include "engine/equip.h"
 #include "engine/pump.h"
@@ -78,7 +79,7 @@ void ConquerObjective(u32 p, const AiObjectiveRec& o) {
   if (there != nullptr) {
     // An own unit that moved in earlier this turn: the onward order that would free the hex
     // for a better holder belongs to the order phase.
-    ComputeMoveRange(there);
+    AiComputeMoveRange(there);
     if (gMoveRangeFound != 0) CouldRelieveYN(o.x, o.y);
     if (gHexUnits[o.x][o.y].ground != nullptr) return;
   }
@@ -128,7 +129,7 @@ bool AiSendUnitToHex(u16 x, u16 y, u8 kind, bool move) {
       if (gGameOver != 0) return false;
       UnitRec* u = &gUnits[slot][p];
       if (!IsSendCandidateYN(u, x, y, kind)) continue;
-      ComputeMoveRange(u);
+      AiComputeMoveRange(u);
       u8 layer = 0;
       if (GetReachAt(x, y, &layer) == kUnreachable || (kind == kAiKindFootOnly && layer != 0)) continue;
       if (!move) return true;

@@ -91,7 +91,7 @@ void AiMoveUnit(UnitRec* unit, u16 x, u16 y) {
   if (gPathResult == kPathAmbushed && gAmbushUnit != nullptr && AiCurClass(gAmbushUnit) == kClassSubmarine) {
     AiFight(unit, gAmbushUnit, 1);
   }
-  if (gGameOver == 0 && IsUnitOnMapYN(unit) && unit->done == 0) ComputeMoveRange(unit);
+  if (gGameOver == 0 && IsUnitOnMapYN(unit) && unit->done == 0) AiComputeMoveRange(unit);
 }
 
 void AiFight(UnitRec* attacker, UnitRec* defender, u8 surprise) {
@@ -99,12 +99,12 @@ void AiFight(UnitRec* attacker, UnitRec* defender, u8 surprise) {
   if (!ResolveCombat(attacker, defender, surprise, 0)) return;
   if (surprise != 0) attacker->done = 1;
   CheckEndConditions(false);
-  if (attacker->done == 0 && IsUnitOnMapYN(attacker)) ComputeMoveRange(attacker);
+  if (attacker->done == 0 && IsUnitOnMapYN(attacker)) AiComputeMoveRange(attacker);
 }
 
 void AiWithdrawToRefit(UnitRec* unit) {
   if (unit == nullptr || AiIsPinnedYN(unit)) return;
-  ComputeMoveRange(unit);
+  AiComputeMoveRange(unit);
   u16 x = kAiNoHex;
   u16 y = kAiNoHex;
   if (IsPlaneYN(unit)) {

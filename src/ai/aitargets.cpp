@@ -349,6 +349,7 @@ u8 AiPickBestTarget(UnitRec* unit, bool moving) {
     if (secondTaken && rank.second && !rank.preferred) continue;
     unit->x = cand.x;
     unit->y = cand.y;
+    ++gAiPreviewCount;
     const bool allowed = ResolveCombat(unit, cand.unit, 0, 1);
     unit->x = homeX;
     unit->y = homeY;
@@ -389,7 +390,7 @@ void AiAttack(UnitRec* unit, u8 flag, i32 spare) {
     AiFight(unit, target, 0);
   }
   if (unit->attacked != 0 && IsUnitOnMapYN(unit) && gGameOver == 0) {
-    ComputeMoveRange(unit);
+    AiComputeMoveRange(unit);
     ShowAiMove(unit, 1);
   }
 }
