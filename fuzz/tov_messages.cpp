@@ -2,6 +2,7 @@
 // them, asking for the caption and a few error texts.
 #include <cstddef>
 #include <cstdio>
+#include <initializer_list>
 
 #include "tov.h"
 

@@ -20,7 +20,6 @@ namespace {
 
 constexpr u32 kRate = 22050;
 constexpr double kPi = 3.14159265358979323846;
-constexpr u32 kNoId = 0xFFFFFFFF;
 constexpr u32 kLoopForever = 0;
 constexpr u32 kPlayOnce = 1;
 constexpr u32 kRandomRate = 0xFFFFFFFF;
@@ -179,8 +178,6 @@ constexpr i32 kSwitchH = 16;
 constexpr i32 kSliderTop = 110;
 constexpr i32 kSliderH = 115;
 constexpr i32 kSwitchY = 251;
-constexpr i32 kHelpX = 42;
-constexpr i32 kHelpY = 29;
 constexpr i32 kHelpW = 316;
 constexpr i32 kHelpH = 22;
 constexpr i32 kSwitchXs[] = {53, 122, 192, 262, 334};

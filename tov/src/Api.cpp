@@ -167,8 +167,8 @@ const TovErrorRec* TovGetErrorRecord() { return &gError; }
 
 void TovClearError() { gError = TovErrorRec{}; }
 
-void TovRecordError(const char* module, i32 number, i32 severity, std::source_location where) {
-  gError = TovErrorRec{module, static_cast<i32>(where.line()), number, severity};
+void TovRecordError(const char* module, i32 number, i32 severity, i32 line) {
+  gError = TovErrorRec{module, line, number, severity};
 }
 
 u32 TovSetHeapSize(u32 bytes) { return SetBeforeStart(gTovConfig.heapSize, bytes); }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdio>
-#include <source_location>
 
 #include "engine/types.h"
 #include "platform/ail.h"
@@ -89,8 +88,8 @@ extern HDIGDRIVER gSndDigitalDriver;
 // ---- errors ----
 const TovErrorRec* TovGetErrorRecord();
 void TovClearError();
-void TovRecordError(const char* module, i32 number, i32 severity = 1,
-                    std::source_location where = std::source_location::current());
+// The line defaults to the caller's own.
+void TovRecordError(const char* module, i32 number, i32 severity = 1, i32 line = __builtin_LINE());
 
 // ---- configuration (refused after start where noted: error 36 and 0) ----
 u32 TovSetHeapSize(u32 bytes);          // before start only
