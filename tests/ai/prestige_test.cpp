@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ai/ai.h"
+#include "ai/ai_state.h"
 #include "world/map.h"
 #include "world/scenario_state.h"
 #include "world/turn_state.h"
@@ -13,9 +14,9 @@ namespace {
 class AiPrestige : public ::testing::Test {
  protected:
   void SetUp() override {
-    hexes_.assign(16, HexRec{});
+    hexes_.assign(32, HexRec{});
     gMap = MapRec{};
-    gMap.width = 4;
+    gMap.width = 8;
     gMap.height = 4;
     gMap.hexes = hexes_.data();
     gScenario = ScenarioRec{};
@@ -78,6 +79,37 @@ TEST_F(AiPrestige, NoAllotmentKeepsPrestigeAndAddsTurnPrestige) {
   gScenario.turnPrestige[2][1] = 23;
   AiAddTurnPrestige();
   EXPECT_EQ(gPrestige[1], 800);
+}
+
+TEST_F(AiPrestige, LossPointsArePaidFromTheNewPrestigeAndOnlyADebtCounts) {
+  struct Case {
+    const char* what;
+    u16 allotment;
+    i16 loss;
+    u32 expected;
+  };
+  const Case cases[] = {
+      {"a debt under the prestige", 100, 30, 70},
+      {"a debt above the prestige", 100, 500, 0},
+      {"a negative debt is dropped", 100, -40, 100},
+      {"no allotment: paid from what it had", 0, 77, 700},
+  };
+  for (const Case& c : cases) {
+    gPrestige[1] = 777;
+    gScenario.aiPrestige[2][1] = c.allotment;
+    gAiLossPoints[1] = c.loss;
+    AiAddTurnPrestige();
+    EXPECT_EQ(gPrestige[1], c.expected) << c.what;
+    EXPECT_EQ(gAiLossPoints[1], 0) << c.what;
+  }
+}
+
+TEST_F(AiPrestige, HoldingThreeOfSixStartingVictoryHexesHalvesTheAllotment) {
+  for (u16 i = 0; i < 6; ++i) Victory(i, i < 3 ? 1 : 0, 1);
+  gScenario.aiPrestige[2][1] = 100;
+  gScenario.turnPrestige[2][1] = 5;
+  AiAddTurnPrestige();
+  EXPECT_EQ(gPrestige[1], 55);  // 50 plus the turn prestige; the 777 it had are gone
 }
 
 }  // namespace
