@@ -83,23 +83,6 @@ u32 BytesPerFrame(const AilSample& s) {
   return bytes * channels;
 }
 
-// One value of the frame at index: sample bytes may sit at any address, so they are copied out.
-i32 ReadValue(const AilSample& s, const u8* at) {
-  if (s.type == DIG_F_MONO_8 || s.type == DIG_F_STEREO_8) {
-    const i32 raw = at[0];
-    return (s.flags & DIG_PCM_SIGN) != 0 ? static_cast<i32>(static_cast<i8>(raw)) * 256 : (raw - 128) * 256;
-  }
-  i16 value;
-  std::memcpy(&value, at, sizeof value);
-  return value;
-}
-
-void ReadFrame(const AilSample& s, const u8* frame, i32* left, i32* right) {
-  const bool stereo = s.type == DIG_F_STEREO_8 || s.type == DIG_F_STEREO_16;
-  *left = ReadValue(s, frame);
-  *right = stereo ? ReadValue(s, frame + BytesPerFrame(s) / 2) : *left;
-}
-
 struct GainRec {
   i32 left;
   i32 right;
@@ -116,24 +99,6 @@ GainRec Gains(const AilSample& s) {
 
 u64 Step(const AilSample& s) { return (u64{s.rate} << kFractionBits) / kAilOutputRate; }
 
-// Linear interpolation between the frame at the position and the next one within the data.
-void Interpolate(const AilSample& s, const u8* data, u32 frames, u64 position, i32* left, i32* right) {
-  const u32 frameBytes = BytesPerFrame(s);
-  const u32 index = static_cast<u32>(position >> kFractionBits);
-  const i32 fraction = static_cast<i32>(position & (kFractionOne - 1));
-  i32 l0, r0;
-  ReadFrame(s, data + static_cast<std::size_t>(index) * frameBytes, &l0, &r0);
-  if (index + 1 >= frames || fraction == 0) {
-    *left = l0;
-    *right = r0;
-    return;
-  }
-  i32 l1, r1;
-  ReadFrame(s, data + static_cast<std::size_t>(index + 1) * frameBytes, &l1, &r1);
-  *left = l0 + static_cast<i32>((i64{l1 - l0} * fraction) >> kFractionBits);
-  *right = r0 + static_cast<i32>((i64{r1 - r0} * fraction) >> kFractionBits);
-}
-
 // Past the end: loop back, or the sample is done (false).
 bool SettleSample(AilSample& s, u64 end) {
   while (s.position >= end) {
@@ -146,6 +111,90 @@ bool SettleSample(AilSample& s, u64 end) {
   return true;
 }
 
+// One value at p: 16-bit values may sit at any address, so they are copied out.
+enum class Kind { Mono8, Stereo8, Mono16, Stereo16 };
+
+template <Kind K>
+inline i32 Value(const u8* p, bool signed8) {
+  if constexpr (K == Kind::Mono8 || K == Kind::Stereo8) {
+    return signed8 ? static_cast<i32>(static_cast<i8>(p[0])) * 256 : (static_cast<i32>(p[0]) - 128) * 256;
+  } else {
+    i16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+}
+
+template <Kind K>
+constexpr u32 FrameBytes() {
+  return K == Kind::Mono8 ? 1 : (K == Kind::Mono16 || K == Kind::Stereo8) ? 2 : 4;
+}
+
+// n frames from data (total frames long) at the position, stepping it; the caller has made sure
+// the position stays inside the data for all n. Linear interpolation with the next frame, when
+// there is one; a 15-bit fraction keeps the products inside 32 bits.
+template <Kind K>
+void MixRun(const u8* data, u32 total, u64* position, u64 step, GainRec gain, bool signed8, i32* mix, u32 n) {
+  constexpr bool kStereo = K == Kind::Stereo8 || K == Kind::Stereo16;
+  constexpr u32 kBytes = FrameBytes<K>();
+  constexpr u32 kHalf = kBytes / 2;
+  u64 pos = *position;
+  if (step == kFractionOne && (pos & (kFractionOne - 1)) == 0) {
+    // At the output's own rate every frame falls on a source frame: nothing to interpolate.
+    const u8* at = data + static_cast<std::size_t>(pos >> kFractionBits) * kBytes;
+    for (u32 f = 0; f < n; ++f, at += kBytes) {
+      const i32 l = Value<K>(at, signed8);
+      const i32 r = kStereo ? Value<K>(at + kHalf, signed8) : l;
+      mix[2 * f] += (l * gain.left) >> kGainShift;
+      mix[2 * f + 1] += (r * gain.right) >> kGainShift;
+    }
+    *position = pos + u64{n} * step;
+    return;
+  }
+  for (u32 f = 0; f < n; ++f) {
+    const u32 index = static_cast<u32>(pos >> kFractionBits);
+    const i32 fraction = static_cast<i32>((pos & (kFractionOne - 1)) >> 1);
+    const u8* at = data + static_cast<std::size_t>(index) * kBytes;
+    const u8* next = index + 1 < total ? at + kBytes : at;
+    const i32 l0 = Value<K>(at, signed8);
+    const i32 l = l0 + (((Value<K>(next, signed8) - l0) * fraction) >> 15);
+    i32 r = l;
+    if constexpr (kStereo) {
+      const i32 r0 = Value<K>(at + kHalf, signed8);
+      r = r0 + (((Value<K>(next + kHalf, signed8) - r0) * fraction) >> 15);
+    }
+    mix[2 * f] += (l * gain.left) >> kGainShift;
+    mix[2 * f + 1] += (r * gain.right) >> kGainShift;
+    pos += step;
+  }
+  *position = pos;
+}
+
+Kind KindOf(const AilSample& s) {
+  switch (s.type) {
+    case DIG_F_MONO_8: return Kind::Mono8;
+    case DIG_F_STEREO_8: return Kind::Stereo8;
+    case DIG_F_STEREO_16: return Kind::Stereo16;
+    default: return Kind::Mono16;
+  }
+}
+
+void Run(const AilSample& s, const u8* data, u32 total, u64* position, u64 step, GainRec gain, i32* mix, u32 n) {
+  const bool signed8 = (s.flags & DIG_PCM_SIGN) != 0;
+  switch (KindOf(s)) {
+    case Kind::Mono8: MixRun<Kind::Mono8>(data, total, position, step, gain, signed8, mix, n); break;
+    case Kind::Stereo8: MixRun<Kind::Stereo8>(data, total, position, step, gain, signed8, mix, n); break;
+    case Kind::Mono16: MixRun<Kind::Mono16>(data, total, position, step, gain, signed8, mix, n); break;
+    case Kind::Stereo16: MixRun<Kind::Stereo16>(data, total, position, step, gain, signed8, mix, n); break;
+  }
+}
+
+// Output frames until the position reaches end, at most left.
+u32 FramesBefore(u64 position, u64 end, u64 step, u32 left) {
+  const u64 before = (end - position + step - 1) / step;
+  return before < left ? static_cast<u32>(before) : left;
+}
+
 void MixSample(AilSample& s, i32* mix, u32 frames) {
   const u32 total = s.length / BytesPerFrame(s);
   if (total == 0) {
@@ -155,13 +204,12 @@ void MixSample(AilSample& s, i32* mix, u32 frames) {
   const GainRec gain = Gains(s);
   const u64 step = Step(s);
   const u64 end = u64{total} << kFractionBits;
-  for (u32 f = 0; f < frames; ++f) {
+  u32 f = 0;
+  while (f < frames) {
     if (!SettleSample(s, end)) return;
-    i32 l, r;
-    Interpolate(s, s.data, total, s.position, &l, &r);
-    mix[2 * f] += (l * gain.left) >> kGainShift;
-    mix[2 * f + 1] += (r * gain.right) >> kGainShift;
-    s.position += step;
+    const u32 n = FramesBefore(s.position, end, step, frames - f);
+    Run(s, s.data, total, &s.position, step, gain, mix + 2 * static_cast<std::size_t>(f), n);
+    f += n;
   }
   // A sample that has just played its last frame reports done at once.
   SettleSample(s, end);
@@ -191,17 +239,15 @@ void MixStream(AilSample& s, i32* mix, u32 frames) {
   const GainRec gain = Gains(s);
   const u64 step = Step(s);
   const u32 frameBytes = BytesPerFrame(s);
-  for (u32 f = 0; f < frames; ++f) {
-    if (!SettleStream(s, frameBytes)) {
-      if (s.status == SMP_DONE) return;
-      continue;
-    }
+  u32 f = 0;
+  while (f < frames) {
+    // The end, or an underrun: silence for the rest of this mix.
+    if (!SettleStream(s, frameBytes)) return;
     const AilSample::SlotRec& slot = s.slots[s.order[0]];
-    i32 l, r;
-    Interpolate(s, slot.data, slot.bytes / frameBytes, s.position, &l, &r);
-    mix[2 * f] += (l * gain.left) >> kGainShift;
-    mix[2 * f + 1] += (r * gain.right) >> kGainShift;
-    s.position += step;
+    const u32 total = slot.bytes / frameBytes;
+    const u32 n = FramesBefore(s.position, u64{total} << kFractionBits, step, frames - f);
+    Run(s, slot.data, total, &s.position, step, gain, mix + 2 * static_cast<std::size_t>(f), n);
+    f += n;
   }
   SettleStream(s, frameBytes);
 }

@@ -76,7 +76,7 @@ bool TovFormatErrorMessageFrom(std::FILE* f, i32 number, char* caption, u32 capt
   if (lineBreak != '\0')
     for (char* c = message; *c != '\0'; ++c)
       if (*c == lineBreak) *c = '\n';
-  std::snprintf(caption, captionSize < kCaptionSize ? captionSize : kCaptionSize, "%s", title);
+  std::snprintf(caption, captionSize < kCaptionSize ? captionSize : kCaptionSize, "%.127s", title);
   std::snprintf(text, textSize, "%s\n\n%s", kTovBanner, message);
   return true;
 }
