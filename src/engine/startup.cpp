@@ -138,6 +138,15 @@ void InitMouseBuffers() {
   gMouseSaveBufferSize = size;
 }
 
+void ForgetStartUpHeapBlocks() {
+  gMouseShapes = nullptr;
+  gMouseSaveBuffer = nullptr;
+  gMouseSaveBufferSize = 0;
+  gCursorRect = RectRec{};
+  gSavedRect = RectRec{};
+  for (TileBufferRec& tiles : gTileBuffers) tiles.strategic = nullptr;
+}
+
 void LoadFont() {
   char path[kInstallPathSize + 16];
   std::snprintf(path, sizeof path, "%stfont1.dat", gInstallPath);

@@ -77,6 +77,9 @@ void CreateDrawMutexes();
 void CloseDrawMutexes();
 void InitTileShpBuffers();
 void InitMouseBuffers();
+// The start-up's blocks on the heap are gone with it: the cursor draws nothing until the next
+// start-up gives it new ones.
+void ForgetStartUpHeapBlocks();
 void LoadFont();
 void LoadCommandCenterShapes();
 // Copies the ten option switches into their menu buttons' on states.

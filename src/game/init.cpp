@@ -186,6 +186,9 @@ void ForgetFrontEndHeapBlocks() {
   FreeOptionShapes();
   gPurchaseScreen = nullptr;
   gPurchaseScreenCount = 0;
+  // The world reaches the map element through the game screen, so it must not outlive the heap.
+  gMainGameScreen = nullptr;
+  gCurrentScreen = nullptr;
 }
 
 }  // namespace
@@ -400,6 +403,7 @@ void ShutDownGame() {
   // The archive indexes live on the heap.
   CloseVlx();
   ForgetFrontEndHeapBlocks();
+  ForgetStartUpHeapBlocks();
   ShutDownHeap();
   DebugPrint("Heap de-initialized.\n");
   DebugPrint("Memory manager shut down.\n");
