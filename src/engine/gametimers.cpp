@@ -12,6 +12,7 @@
 #include "frontend/globe_state.h"
 #include "frontend/pickscen_state.h"
 #include "net/channel_state.h"
+#include "net/netcalls_state.h"
 #include "net/session_state.h"
 #include "platform/timers.h"
 #include "screens/gamescreen_state.h"
@@ -206,8 +207,7 @@ void ForgetGameTimerIds() {
 
 void NetWaitTick(u32 /*id*/) {
   gBlinkOn = gBlinkOn != 0 ? 0 : 1;
-  // The joining side's session-list poll (RefreshSessionList) goes here once the session layer
-  // has it; only the host starts this timer, so it never runs in play.
+  if (gNetHost == 0 && gNetCalls.refreshSessions != nullptr) gNetCalls.refreshSessions();
   gRedrawNeeded = 1;
 }
 
@@ -229,7 +229,7 @@ void QuickMessageTick(u32 id) {
 void ResendTick(u32 /*id*/) {
   gNetResendTimerId = 0;
   gNetResendWaiting = 0;
-  // The resend itself (SendLowestIdMessage) joins with the message channel.
+  if (gNetCalls.resend != nullptr) gNetCalls.resend();
 }
 
 void MenuSlideTick(u32 /*id*/) {

@@ -3,6 +3,7 @@
 #include "engine/graph.h"
 #include "engine/screens.h"
 #include "engine/vfx.h"
+#include "net/netcalls_state.h"
 #include "platform/timers.h"
 
 u32 gProgramRunning = 1;
@@ -26,6 +27,7 @@ constexpr i32 kLineModeColour = 0;
 
 // The tail every pump step runs, message or not.
 void FinishPumpStep() {
+  if (gNetCalls.refreshSessions != nullptr) gNetCalls.refreshSessions();
   RunHoverRepeat();
   if (gRedrawNeeded != 0) {
     RedrawScreen(gCurrentScreen, gCurrentScreenCount);
@@ -33,11 +35,27 @@ void FinishPumpStep() {
   }
 }
 
-// One pump step: a message, or the idle half when none waits; a taken WM_QUIT ends the step.
-void PumpStep() {
+// One pump step: a message, or the pump's own network step when none waits; then the tail. A
+// taken WM_QUIT ends the step.
+void PumpStep(void (*networkStep)()) {
   MSG msg;
-  if (TakeOneMessage(&msg) == PumpMessage::Quit) return;
+  const PumpMessage taken = TakeOneMessage(&msg);
+  if (taken == PumpMessage::Quit) return;
+  if (taken == PumpMessage::None && networkStep != nullptr) networkStep();
   FinishPumpStep();
+}
+
+void ReceiveStep() {
+  if (gNetCalls.receive != nullptr) gNetCalls.receive();
+}
+
+void ConfirmStep() {
+  if (gNetCalls.receiveConfirm != nullptr) gNetCalls.receiveConfirm();
+}
+
+void ReceiveAndActStep() {
+  ReceiveStep();
+  if (gNetCalls.act != nullptr) gNetCalls.act();
 }
 
 }  // namespace
@@ -56,13 +74,16 @@ bool RunHoverRepeat() {
   return gHoverRepeatElement->onHover(gHoverRepeatElement) != 0;
 }
 
-void Pump() { PumpStep(); }
+void Pump() { PumpStep(&ReceiveStep); }
 
-void PumpForConfirm() { PumpStep(); }
+void PumpForConfirm() { PumpStep(&ConfirmStep); }
 
-void PumpForConfirmIdle() { FinishPumpStep(); }
+void PumpForConfirmIdle() {
+  ConfirmStep();
+  FinishPumpStep();
+}
 
-void PumpAndAct() { PumpStep(); }
+void PumpAndAct() { PumpStep(&ReceiveAndActStep); }
 
 void DrawEntryCaret() {
   const i32 x = static_cast<i32>(gCaretX), y = static_cast<i32>(gCaretY);

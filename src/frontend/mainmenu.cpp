@@ -333,7 +333,12 @@ i32 MainMenuEditorClick(ElementRec* /*element*/) {
   return 0;
 }
 
-i32 MainMenuMultiplayerClick(ElementRec* /*element*/) { return 0; }
+void (*gOpenNetworkScreensHook)() = nullptr;
+
+i32 MainMenuMultiplayerClick(ElementRec* /*element*/) {
+  if (gOpenNetworkScreensHook != nullptr) gOpenNetworkScreensHook();
+  return 0;
+}
 
 // The ambience is halted but its switch is kept: clearing it here lost the player's setting for
 // good, since nothing sets it again after the load.

@@ -39,6 +39,8 @@ i32 MainMenuLeave(ElementRec* element);
 i32 MainMenuCampaignClick(ElementRec* element);
 i32 MainMenuScenarioClick(ElementRec* element);
 i32 MainMenuEditorClick(ElementRec* element);
+// The network screens' way in (the providers found anew, the connection screen), set at start-up.
+extern void (*gOpenNetworkScreensHook)();
 i32 MainMenuMultiplayerClick(ElementRec* element);
 i32 MainMenuLoadClick(ElementRec* element);
 i32 MainMenuInfoClick(ElementRec* element);

@@ -38,6 +38,12 @@
 #include "game/screenswitch.h"
 #include "game/soundsetup.h"
 #include "game/turnhooks.h"
+#include "game/netwiring.h"
+#include "net/guest.h"
+#include "net/host.h"
+#include "net/multip.h"
+#include "net/multopt.h"
+#include "net/session.h"
 #include "net/netnames.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -252,6 +258,10 @@ void InitScreens() {
   DefineDeployPhaseScreen();
   WireDeployCommands();
   UseStandardListPickButton();
+  DefineMultiplayerStartScreen();
+  DefineGuestPopUpScreen();
+  DefineHostPopUpScreen();
+  DefineMultiOptionScreen();
 }
 
 int InitGame(void* instance, int showCommand) {
@@ -264,6 +274,7 @@ int InitGame(void* instance, int showCommand) {
   gMusicServiceHook = &UpdateMusic;
   InstallTurnHooks();
   InstallMenuCommandHooks();
+  InstallNetCalls();
   ReadRegisteredOwner();
   // The hot-seat passwords' salts and digests; the library cannot work without it.
   if (sodium_init() < 0) {
@@ -387,6 +398,7 @@ void ShutDownGame() {
   ForgetGameTimerIds();
   CloseDrawMutexes();
   StopGameScreenAnimations();
+  CloseNetworkSession();
   WritePrefs();
   CloseAudio();
   DebugPrint("Audio systems closed.\n");

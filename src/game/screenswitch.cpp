@@ -13,6 +13,8 @@
 #include "frontend/pickscen.h"
 #include "frontend/pickscen_state.h"
 #include "game/reset.h"
+#include "net/multip.h"
+#include "net/session.h"
 #include "screens/gamescreen_state.h"
 #include "screens/menubar.h"
 #include "screens/purchasescr.h"
@@ -24,6 +26,8 @@ namespace {
 
 // Every way back to the main menu wipes the game in hand and brings back the title music.
 void EnterMainMenu() {
+  // No road to the menu leaves a session open behind it (this also gives back the music switch).
+  CloseNetworkSession();
   DebugPrint("Should be turning music back on...\n");
   gMusicTheme = kMusicThemeTitle;
   if (gSoundOn != 0 && gMusicOn != 0) gMusicCommand = kMusicPlay;
@@ -49,6 +53,7 @@ void OnScreenSwitch(ElementRec* leaving, ElementRec* entering) {
   // next pop-up to paste over another screen.
   if (leaving != nullptr && leaving == gPickScenScreen && entering != leaving) DropGlobeHoverMarker();
   if (entering != nullptr && entering == gPickScenScreen) SetGameMode(kModeScenarioGame);
+  if (entering != nullptr && entering == gMultiplayerStartScreen) gMusicCommand = 0;
   if (entering == gMainMenuScreen) {
     EnterMainMenu();
   } else if (leaving != nullptr && leaving == gMainMenuScreen) {

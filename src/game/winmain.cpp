@@ -9,6 +9,7 @@
 #include "engine/graph.h"
 #include "game/init.h"
 #include "game/scenarioend.h"
+#include "game/netwiring.h"
 #include "engine/prefs.h"
 #include "engine/pump.h"
 #include "engine/screens.h"
@@ -91,6 +92,7 @@ u32 IdleWaitMs() {
 bool RunIdlePass() {
   bool busy = false;
   UpdateMusic();
+  RunNetworkIdleSteps();
   busy |= RunHoverRepeat();
   if (gRedrawNeeded != 0) {
     SyncMenuToggles();
@@ -103,6 +105,7 @@ bool RunIdlePass() {
   RepeatMapEditorPaint();
   if (gGameOver != 0 && !IsGameModeYN(kScenarioEditorModeBit)) gEndTurnRequest = 1;
   if (gEndTurnRequest != 0 && !IsGameModeYN(kScenarioEditorModeBit)) {
+    TellPeerOfTurnEnd();
     AdvanceTurn();
     busy = true;
   }

@@ -372,6 +372,7 @@ void HandleMessage(DialogRec& d, const MSG& msg) {
 }  // namespace
 
 void SetDialogCanvas(const DialogCanvasRec& canvas) { gCanvas = canvas; }
+const DialogCanvasRec& GetDialogCanvas() { return gCanvas; }
 
 i32 DialogBoxIndirectParam(void*, const void* dialogTemplate, void*, DLGPROC proc, i32 param) {
   if (gOpenDialog != nullptr || proc == nullptr) return -1;

@@ -129,6 +129,30 @@ struct DialogCanvasRec {
   u8 (*nearestColour)(u32 rgb);
 };
 void SetDialogCanvas(const DialogCanvasRec& canvas);
+const DialogCanvasRec& GetDialogCanvas();
 
 // Tests: the dialog that is open, or null.
 DialogRec* OpenDialogForTest();
+
+// ---- The open-file dialog ----
+
+// File kinds of the open and save dialogs: the filter's index (1 map, 2 geo, 3 equipment,
+// 4 scenario, 5 .EML, 6 .SAV, 7 both).
+inline constexpr u32 kFileKindCount = 7;
+inline constexpr u32 kChosenPathSize = 260;
+// Lets the player pick an existing file of the kind, drawn in the game's frame: title "File
+// Open", the kind's filter, starting in the game folder, whose sub-folders can be entered but
+// never left upwards. Nonzero when a file was chosen; out (260 bytes) then holds its
+// Windows-form path ("C:\SCEN\mine.scn"), else it is empty.
+i32 ChooseFileToOpen(void* owner, char* out, u32 kind);
+
+// What the dialog lists in a folder: ".." unless at the game folder, the sub-folders, then the
+// files that match the kind's pattern. Tests read it directly.
+struct FileChoiceRec {
+  std::string name;
+  bool folder;
+};
+std::vector<FileChoiceRec> ListFileChoices(const std::string& winFolder, u32 kind);
+// The filter's display text and pattern of a kind (kind 0 or beyond the list: all files).
+const char* FileKindText(u32 kind);
+const char* FileKindPattern(u32 kind);

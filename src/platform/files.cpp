@@ -227,6 +227,22 @@ u64 gFreeDiskBytesForTest = kRealFreeDiskBytes;
 }  // namespace
 
 void SetFreeDiskBytesForTest(u64 bytes) { gFreeDiskBytesForTest = bytes; }
+std::vector<std::string> FindGameFolders(const char* winFolder) {
+  std::vector<std::string> names;
+  const std::string folder = ResolvePath(winFolder != nullptr ? winFolder : "C:\\");
+  if (folder.empty()) return names;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name(entry->d_name);
+    if (name == "." || name == "..") continue;
+    struct stat info{};
+    if (stat((folder + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode)) names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 u64 GetFreeDiskBytes(const char* winPath) {
   if (gFreeDiskBytesForTest != kRealFreeDiskBytes) return gFreeDiskBytesForTest;

@@ -66,6 +66,9 @@ bool RemoveGameFile(const char* winPath);
 // case-insensitively, sorted. The pattern is a Windows-form path such as "C:\SAVE\*.sv?".
 std::vector<std::string> FindGameFiles(const char* winPattern);
 
+// Names of the sub-folders of a Windows-form folder ("C:\SCEN\"), sorted; "." and ".." left out.
+std::vector<std::string> FindGameFolders(const char* winFolder);
+
 // Free bytes on the disk that holds the path's folder; 0 when unknown.
 u64 GetFreeDiskBytes(const char* winPath);
 

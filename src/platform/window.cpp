@@ -1,5 +1,7 @@
 #include "platform/window.h"
 
+#include "platform/dplay.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -405,6 +407,8 @@ void DestroyWindow() {
 }
 
 bool PeekMessage(MSG* msg) {
+  // A modal loop of its own (a dialog) keeps the network session alive.
+  DplayPollAll();
   ReadSdlEvents();
   PostCloseOnSignal();
   RunDueTimers();

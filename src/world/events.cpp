@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/debuglog.h"
+#include "net/netcalls_state.h"
 #include "net/netgame_state.h"
 #include "world/movestate.h"
 #include "world/replay.h"
@@ -39,10 +40,11 @@ void StartRecord(u32 type) {
   PutValue(type);
 }
 
-// Stores the length, then writes the record. The peer's copy goes with the network layer.
+// Stores the length, then writes the record to the file and hands it to the peer.
 void FinishRecord() {
   std::memcpy(gReplayBuffer, &gReplayLength, sizeof gReplayLength);
   WriteReplayRecordToFile();
+  SendReplayRecordToPeer();
 }
 
 void PutHexPayload(u16 x, u16 y) {
@@ -92,6 +94,15 @@ void WriteReplayRecordToFile() {
   // A torn record must stay the last one: a playback stops at it instead of reading garbage.
   DebugPrint("Replay record of %u bytes could not be written; recording stops for this turn.\n", gReplayLength);
   CloseReplayFile();
+}
+
+void SendReplayRecordToPeer() {
+  if (gNetworkGame == 0 || gReplayPlaying != 0 || gNetCalls.sendReplay == nullptr) return;
+  u32 type = 0;
+  std::memcpy(&type, gReplayBuffer + kReplayLengthFieldSize, sizeof type);
+  // The marked-hex list and the typed notes belong to replay files alone.
+  if (type == kRecAllHexes || type == kRecTextMessage) return;
+  gNetCalls.sendReplay();
 }
 
 void RecordReplaceUnit(u32 slot, u32 player) {

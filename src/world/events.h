@@ -120,6 +120,8 @@ void AppendHexRecord(u16 x, u16 y);
 // Writes the built record to gReplayFile outside network games while nothing is being applied.
 // The first failed or short write closes the file: nothing more is recorded this turn.
 void WriteReplayRecordToFile();
+// In a network game, while nothing is being applied, sends the built record to the peer.
+void SendReplayRecordToPeer();
 
 // The writers. Each returns at once while records are applied (gReplayPlaying).
 void RecordReplaceUnit(u32 slot, u32 player);

@@ -1,0 +1,43 @@
+// The connection screen: player and session names, host or join, the service provider and OK;
+// and the full-screen backdrop the network screens share.
+#pragma once
+
+#include "engine/types.h"
+
+struct ElementRec;
+
+inline constexpr u32 kNetButtonUp = 31;
+inline constexpr u32 kNetButtonPressed = 30;
+inline constexpr u32 kNetNameChars = 29;
+
+extern ElementRec* gMultiplayerStartScreen;
+extern u32 gMultiplayerStartScreenCount;
+extern u8* gTransitionBackground;  // transit.shp, loaded on first draw
+
+// transit.shp frame 0 at (0, 0), loaded first when it is not (fatal with message when that
+// fails); freeing clears the pointer with it.
+void DrawTransitionBackground(const char* failure);
+void FreeTransitionBackground();
+// frame of shapes at the element, then gHotText centred with its shadow, copied to the display.
+void DrawNetStatusBox(ElementRec* element, const u8* shapes, i32 frame);
+// Leaves the network screens for the connection screen: the session closed, providers anew.
+void ReturnToConnectionScreen();
+// The main menu's multiplayer button.
+void OpenConnectionScreen();
+
+void DefineMultiplayerStartScreen();
+i32 DrawMultiStartPanel(ElementRec* element);
+i32 DrawMultiStartStatus(ElementRec* element);
+i32 DrawPlayerNameField(ElementRec* element);
+i32 DrawSessionNameField(ElementRec* element);
+i32 DrawHostBox(ElementRec* element);
+i32 DrawJoinBox(ElementRec* element);
+i32 DrawProviderRow(ElementRec* element);
+i32 HostJoinClick(ElementRec* element);
+i32 ProviderRowClick(ElementRec* element);
+i32 EditPlayerName(ElementRec* element);
+i32 EditSessionName(ElementRec* element);
+i32 MultiStartEnter(ElementRec* element);
+i32 MultiStartLeave(ElementRec* element);
+i32 MultiStartBackClick(ElementRec* element);
+i32 MultiStartOkClick(ElementRec* element);

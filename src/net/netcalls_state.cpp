@@ -1,0 +1,3 @@
+#include "net/netcalls_state.h"
+
+NetCallsRec gNetCalls{};  // set by start-up

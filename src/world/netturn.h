@@ -1,0 +1,7 @@
+// Which side this machine moves in a network game.
+#pragma once
+
+// The side to move is played here: the current player is gLocalPlayer, or it is the third
+// player and this machine hosts (the loader makes player 2 computer-controlled on both
+// machines, and only one of them may play it). Outside network games always true.
+bool IsLocalSideToMoveYN();
