@@ -227,6 +227,7 @@ u64 gFreeDiskBytesForTest = kRealFreeDiskBytes;
 }  // namespace
 
 void SetFreeDiskBytesForTest(u64 bytes) { gFreeDiskBytesForTest = bytes; }
+
 std::vector<std::string> FindGameFolders(const char* winFolder) {
   std::vector<std::string> names;
   const std::string folder = ResolvePath(winFolder != nullptr ? winFolder : "C:\\");

@@ -262,10 +262,6 @@ constexpr PanelFileRec kPanelFiles[] = {
     {"gotounit.shp", 600, 420, "Go to unit", 32},
     {"score.shp", kScreenW, kScreenH, "Score", 48},
     {"glossary.shp", kScreenW, kScreenH, "Glossary", 48},
-    {"mltistrt.shp", 420, 300, "Network play", 8},
-    {"guest.shp", 300, 240, "Join a game", 4},
-    {"host.shp", 300, 240, "Host a game", 32},
-    {"mltichat.shp", kScreenW, kScreenH, "Game set-up", 48},
     {"exmnunit.shp", 240, 260, "Unit", 4},
     {"infoscrn.shp", kScreenW, kScreenH, "Information", 8},
 };

@@ -271,7 +271,7 @@ const Lines kTemp = {
     /*132*/ "Command the Axis campaign",
     /*133*/ "Command the Allied campaign",
     /*134*/ "Choose",
-    /*135*/ "Join a game",
+    /*135*/ "Go on to the chosen game",
     /*136*/ "Turn the globe",
     /*137*/ "Scroll the list",
     /*138*/ "About the scenario",
