@@ -724,6 +724,12 @@ HRESULT DpReceive(DirectPlayRec* dp, DPID* from, DPID* to, u32 flags, void* data
   return DP_OK;
 }
 
+u32 DpWaitingCount(DirectPlayRec* dp) {
+  if (!Valid(dp)) return 0;
+  Poll(*dp);
+  return static_cast<u32>(dp->inbox.size());
+}
+
 bool DplaySetHostAddress(const char* text) {
   gHostAddressSet = false;
   if (text == nullptr || text[0] == '\0') return true;

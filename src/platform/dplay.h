@@ -115,6 +115,9 @@ void DplayPollAll();
 
 // ---- Parts that tests and fuzz targets reach directly ----
 
+// Polls dp and counts the messages waiting in it.
+u32 DpWaitingCount(DirectPlayRec* dp);
+
 // Tests: a nonzero port replaces the fixed one and keeps every socket on 127.0.0.1 (no
 // broadcast, no other interface); 0 returns to the fixed port.
 void SetDplayPortForTest(u16 port);
