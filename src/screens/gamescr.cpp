@@ -20,7 +20,9 @@
 #include "engine/tools.h"
 #include "engine/vlxsys.h"
 #include "engine/wndproc.h"
+#include "net/netcalls_state.h"
 #include "net/netgame_state.h"
+#include "net/netplay_state.h"
 #include "platform/timers.h"
 #include "platform/window.h"
 #include "screens/attackodds.h"
@@ -415,8 +417,10 @@ void SelectUnitAt(UnitRec* unit, u16 x, u16 y) {
 
 i32 GameMapLeftClick(ElementRec* mapElement) {
   gShownMap = gMap;
-  // The network turn rule joins with network play.
-  if (IsComputerOnTurnYN()) return 0;
+  // On the other side's network turn only the strategic map answers.
+  const bool peersTurn = gNetworkGame != 0 && gLocalPlayer != gCurrentPlayer;
+  if (peersTurn && gStrategicMapOn == 0) return 0;
+  if (!peersTurn && IsComputerOnTurnYN()) return 0;
   if (gMapRevealed != 0 && gStrategicMapOn == 0) {
     LeaveRevealedMap();
     return 0;
@@ -563,9 +567,39 @@ i32 OpenLeftPopUpMenu(ElementRec* /*element*/) {
   return 0;
 }
 
-// Outside network games the chat buttons start the replay too; the scroll joins with network play.
+namespace {
+
+// The run of chat lines the game screen shows, as its two ring indexes.
+u16 ChosenChatRun() {
+  u8 first = 0, last = 0;
+  if (gNetCalls.fitChatLines != nullptr) gNetCalls.fitChatLines(&first, &last);
+  return static_cast<u16>(first << 8 | last);
+}
+
+}  // namespace
+
+// Outside network games the chat buttons start the replay too. In a network game they scroll
+// the chat a line at a time until the lines shown change.
 i32 ChatScrollClick(ElementRec* element) {
-  if (gNetworkGame == 0) ReplayButtonClick(element);
+  if (gNetworkGame == 0) {
+    ReplayButtonClick(element);
+    return 0;
+  }
+  const u8 kept = gNetMessageIndex;
+  const u16 before = ChosenChatRun();
+  for (;;) {
+    if (element->value == 0 && gNetMessageIndex + 1 < gChatLineCount)
+      ++gNetMessageIndex;
+    else if (element->value == 1 && gNetMessageIndex > 0)
+      --gNetMessageIndex;
+    else
+      break;
+    if (ChosenChatRun() != before) {
+      gRedrawNeeded = 1;
+      return 0;
+    }
+  }
+  gNetMessageIndex = kept;
   return 0;
 }
 

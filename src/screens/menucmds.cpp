@@ -7,6 +7,7 @@
 #include "engine/dlgin.h"
 #include "engine/dlgout.h"
 #include "engine/equip.h"
+#include "engine/fieldedit.h"
 #include "engine/graph.h"
 #include "engine/gametimers.h"
 #include "engine/prefs.h"
@@ -31,6 +32,7 @@
 #include "screens/purchase.h"
 #include "screens/purchase_state.h"
 #include "screens/purchasescr.h"
+#include "net/netcalls_state.h"
 #include "screens/placement.h"
 #include "net/netgame_state.h"
 #include "world/capmove.h"
@@ -92,9 +94,10 @@ void RedrawWithRange() {
 }
 
 void QuitToMainMenu() {
-  // The network farewell and the session's close join with network play.
+  if (gNetworkGame != 0 && gNetCalls.quitNetworkGame != nullptr) gNetCalls.quitNetworkGame();
   StopGameScreenAnimations();
   gMenuBarEnabled = 0;
+  if (gNetCalls.closeSession != nullptr) gNetCalls.closeSession();
   if (gReplayFile != nullptr) EndReplayRecording();
   if (gMenuCommandHooks.openMainMenu != nullptr) gMenuCommandHooks.openMainMenu();
 }
@@ -363,9 +366,33 @@ void ToggleAnimations() {
   gFuelBoxAnimOn = 0;
 }
 
+namespace {
+
+constexpr i32 kChatFieldFrame = 5;
+constexpr i32 kChatFieldY = 56;
+constexpr u32 kChatChars = 40;
+constexpr u32 kChatBufferSize = 128;
+
+// The chat line is typed in place on the status panel, with the animations held meanwhile.
+void SendNetworkChat() {
+  const u32 animations = gAnimationsOn;
+  if (animations != 0) ToggleAnimations();
+  const char* typed = EditTextField(gCommandCenterShapes, kChatFieldFrame, 0, kChatFieldY, "", kChatChars);
+  char text[kChatBufferSize] = {};
+  if (reinterpret_cast<std::uintptr_t>(typed) > kFieldEndedElsewhere) CopyText(text, typed);
+  if ((gAnimationsOn != 0) != (animations != 0)) ToggleAnimations();
+  if (text[0] != '\0' && gNetCalls.sendChat != nullptr) gNetCalls.sendChat(text);
+  gRedrawNeeded = 1;
+}
+
+}  // namespace
+
 void SendMessageCommand() {
-  // The network chat joins with network play. Against the computer the command is disabled.
-  if (gNetworkGame != 0) return;
+  // Against the computer the command is disabled.
+  if (gNetworkGame != 0) {
+    SendNetworkChat();
+    return;
+  }
   const char* text = static_cast<const char*>(DlgIn("", kDlgInText, nullptr));
   if (text != nullptr && text[0] != '\0') RecordTextMessage(text);
 }

@@ -14,6 +14,7 @@
 #include "engine/screens.h"
 #include "engine/texts.h"
 #include "engine/tools.h"
+#include "net/netcalls_state.h"
 #include "net/netgame_state.h"
 #include "screens/gamescreen_state.h"
 #include "screens/mapdraw.h"
@@ -209,7 +210,7 @@ void DrawSelectedUnitPanel(ElementRec* mapElement) {
   static PanelSizeRec size;
   DrawPanelFrame(kSelectedPanelPlace, &size);
   if (gSelectedUnit == nullptr || gShowTerrainOn != 0) {
-    // The recent chat lines of a network game join with the chat.
+    if (gNetworkGame != 0 && gNetCalls.drawRecentChatLines != nullptr) gNetCalls.drawRecentChatLines();
   } else {
     const u8 colour = gSunOutYN == 1 && gCurrentPlayer != 1 ? kDarkText : kBrightText;
     DrawUnitPanelLines(gSelectedUnit, kSelectedLayout, colour);

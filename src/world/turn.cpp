@@ -5,6 +5,10 @@
 #include <algorithm>
 
 #include "engine/debuglog.h"
+#include "net/netgame_state.h"
+#include "net/netplay_state.h"
+#include "world/events.h"
+#include "world/netturn.h"
 #include "engine/dlgout.h"
 #include "engine/equip.h"
 #include "engine/gametimers.h"
@@ -221,8 +225,9 @@ void AdvanceTurn() {
     return;
   }
   BeginPlayerTurn();
-  // The computer never ends its own turn: the main loop ends it once the opponent returns.
-  if (IsComputerYN(gCurrentPlayer)) {
+  // The computer never ends its own turn: the main loop ends it once the opponent returns. In a
+  // network game only one machine plays it; the other waits for its End Turn.
+  if (IsComputerYN(gCurrentPlayer) && IsLocalSideToMoveYN()) {
     if (gTurnHooks.computerTurn != nullptr) gTurnHooks.computerTurn();
     gEndTurnRequest = 1;
   }
@@ -235,8 +240,11 @@ void EndPlayerTurn() {
   if (CheckEndConditions(true)) return;
   gGameOver = 0;
   const u32 player = gCurrentPlayer;
+  const bool moverHere = IsLocalSideToMoveYN();
+  if (gNetworkGame != 0) gNetTurnEnding = 1;
+  if (player < kPlayerCount && moverHere) UpdateUnitsAtTurnEnd(player);
+  RunNetworkTurnEndBarriers(moverHere);
   if (player < kPlayerCount) {
-    UpdateUnitsAtTurnEnd(player);
     EndReplayRecording();
     ComputeFogOfWar(player);
     HighlightVisibleHexes(player);
@@ -283,6 +291,7 @@ void BeginGameTurn() {
     gViewingPlayer = gCurrentPlayer;
     const u32 other = gCurrentPlayer == 0 ? 1 : 0;
     if (gCurrentPlayer <= 1 && IsComputerYN(gCurrentPlayer) && !IsComputerYN(other)) gViewingPlayer = static_cast<u8>(other);
+    ViewFromLocalSideInNetworkGame();
   }
   DebugPrint("Setting gSunOutYN\n");
   gSunOutYN = gGameTurn < kMaxTurns && gScenario.night[gGameTurn] != 0 ? 0 : 1;
@@ -311,6 +320,7 @@ u32 BeginPlayerTurn() {
   ClearAllSpotted();
   ComputeFogOfWar(player);
   if (!IsComputerYN(player) || IsComputerYN(gViewingPlayer)) gViewingPlayer = static_cast<u8>(player);
+  ViewFromLocalSideInNetworkGame();
   BuildCarrierList(player);
   for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
     UnitRec* u = &gUnits[slot][player];
@@ -337,6 +347,7 @@ u32 BeginPlayerTurn() {
     gFuelBoxAnimOn = 1;
   }
   ApplySideBarChoice(player);
+  if (gNetworkGame != 0 && IsLocalSideToMoveYN()) RecordCommonVariables();
   return 1;
 }
 

@@ -16,10 +16,13 @@
 #include "engine/tools.h"
 #include "engine/vfx.h"
 #include "engine/vlxsys.h"
+#include "net/netcalls_state.h"
+#include "net/netgame_state.h"
 #include "net/netplay_state.h"
 #include "platform/system.h"
 #include "screens/gamescreen_state.h"
 #include "world/hotseat.h"
+#include "world/netturn.h"
 #include "world/playback.h"
 #include "world/replay.h"
 #include "world/scenario_state.h"
@@ -52,6 +55,8 @@ constexpr i32 kCentred = 1;
 constexpr i32 kNationY = 180, kTurnY = 230, kDateY = 248, kWeatherY = 266, kDayNightY = 284;
 constexpr i32 kForecastHeadY = 302, kForecastY = 320, kNextDayNightY = 338;
 
+constexpr u32 kPeerMovingText = 258;
+constexpr i32 kPeerMovingY = 10;
 constexpr u32 kTurnText = 126, kWeatherText = 128, kForecastHeadText = 129, kForecastText = 130;
 constexpr u32 kPasswordPromptText[kHotSeatPasswordCount] = {104, 105};
 constexpr u32 kWrongPasswordTitle = 73, kWrongPasswordText = 106;
@@ -203,11 +208,24 @@ i32 TurnScreenDraw(ElementRec* e) {
   if (gTurnArtBuffer != nullptr) DrawShape(&gScreenView, gTurnArtBuffer, 0, 0, 0, __LINE__, kModule);
   DarkenPanel();
   OffscreenToPrimary(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
+  if (gNetworkGame != 0 && !IsLocalSideToMoveYN())
+    ShowTextInRect(gTempText[kPeerMovingText], e->x, kPeerMovingY, e->x + e->w, kPeerMovingY + kLineHeight, kCentred,
+                   kLineColour);
   DrawTurnFacts(e);
   return 0;
 }
 
-i32 TurnScreenClick(ElementRec* /*element*/) {
+i32 TurnScreenClick(ElementRec* element) {
+  if (gNetworkGame != 0) {
+    if (!IsLocalSideToMoveYN()) {
+      // Only the side to move goes on; the peer's Next Screen calls here without an element.
+      if (element != nullptr) return 0;
+    } else {
+      DebugPrint("Clicking to go on is player :%d(current player will be %d)\n", static_cast<int>(gLocalPlayer),
+                 static_cast<int>(gCurrentPlayer));
+      if (gNetCalls.sendNextScreen != nullptr) gNetCalls.sendNextScreen();
+    }
+  }
   if (gHotSeatOn != 0) {
     ClearScreen();
     LoadPalette(kDayPalette);
