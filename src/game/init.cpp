@@ -399,6 +399,7 @@ void ShutDownGame() {
   CloseDrawMutexes();
   StopGameScreenAnimations();
   CloseNetworkSession();
+  FreeTransitionBackground();
   WritePrefs();
   CloseAudio();
   DebugPrint("Audio systems closed.\n");

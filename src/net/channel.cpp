@@ -39,6 +39,8 @@ constexpr u32 kEndedTitleText = 59, kEndedText = 294;
 constexpr u32 kQuitTitleText = 73, kQuitText = 295;
 constexpr u32 kMessageBoxMode = 1;
 
+const char* gEndReason = "";
+
 constexpr u32 kProgSubKindOffset = 12;
 constexpr u32 kScenEndWinnerOffset = 16;
 
@@ -442,8 +444,11 @@ bool ActOnLowestIdMessage() {
   return true;
 }
 
+const char* NetSessionEndReason() { return gEndReason; }
+
 void EndNetworkSessionFor(const char* reason, u8 how) {
   if (gNetSessionEnded != kNetEndedNot) return;
+  gEndReason = reason;
   DebugPrint("%s", reason);
   gNetSessionEnded = how;
   gNetWaiting = 0;

@@ -84,6 +84,8 @@ void ResetChannel(bool host);
 // The peer broke the protocol or the session broke: logs why and ends the session as
 // gNetSessionEnded says (kNetEndedLost by default); the next idle pass does the rest.
 void EndNetworkSessionFor(const char* reason, u8 how);
+// The reason the last session ended for ("" before any), as it went to the log.
+const char* NetSessionEndReason();
 // Every network wait ends once this holds.
 bool NetWaitOverYN();
 // The idle pass's part: an ended session shows its box, is closed and the main menu opens.

@@ -45,7 +45,6 @@ void RedrawStatus() {
 }  // namespace
 
 void DefineGuestPopUpScreen() {
-  if (gGuestScreen != nullptr) return;
   ElementRec* e = AllocateScreenBlock(kBlockSize, kElementCount, __LINE__, kModule);
   const i32 w = GetShapeWidth(gGuestPopUpShapes, kPanelFrame);
   const i32 h = GetShapeHeight(gGuestPopUpShapes, kPanelFrame);

@@ -32,7 +32,6 @@ constexpr i32 kButtonFrame = 31;
 }  // namespace
 
 void DefineHostPopUpScreen() {
-  if (gHostScreen != nullptr) return;
   ElementRec* e = AllocateScreenBlock(kBlockSize, kElementCount, __LINE__, kModule);
   const i32 w = GetShapeWidth(gHostPopUpShapes, kPanelFrame);
   const i32 h = GetShapeHeight(gHostPopUpShapes, kPanelFrame);

@@ -119,7 +119,6 @@ void OpenConnectionScreen() {
 }
 
 void DefineMultiplayerStartScreen() {
-  if (gMultiplayerStartScreen != nullptr) return;
   ElementRec* e = AllocateScreenBlock(kBlockSize, kElementCount, __LINE__, kModule);
   const i32 x0 = 320 - FrameW(kPanel) / 2;
   const i32 y0 = 240 - FrameH(kPanel) / 2;

@@ -170,7 +170,6 @@ i32 SetupRowFrame(u32 n, u32 c) {
 }
 
 void DefineMultiOptionScreen() {
-  if (gMultiOptionScreen != nullptr) return;
   ElementRec* e = AllocateScreenBlock(kBlockSize, kElementCount, __LINE__, kModule);
   const u8* m = gMultiOptionShapes;
   const i32 x0 = 320 - GetShapeWidth(m, kPanel) / 2;

@@ -8,7 +8,7 @@
 #include "engine/gametimers.h"
 #include "net/channel_state.h"
 #include "net/chat.h"
-#include "net/loopback_pair.h"
+#include "net/scripted_peer.h"
 #include "net/netgame_state.h"
 #include "net/netmsg.h"
 #include "net/netplay_state.h"
@@ -17,89 +17,27 @@
 #include "platform/timers.h"
 #include "world/replayflag.h"
 
-using namespace loopback;
+using namespace scriptedpeer;
 
 namespace {
 
-struct PeerMsg {
-  u32 kind = 0, checksum = 0, id = 0, word = 0;
-  std::vector<u8> bytes;
-};
-
 class ChannelTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    pair_ = OpenPair();
-    ASSERT_NE(pair_.guest, nullptr);
-    Take(pair_.host);  // the guest's player
-    gDirectPlay = pair_.guest;
-    gNetLocalPlayerId = pair_.guestId;
-    gNetOpponentId = pair_.hostId;
-    gNetHost = 0;
-    gNetSessionEnded = kNetEndedNot;
-    BeginNetworkGame();
-  }
-  void TearDown() override {
-    CloseNetworkSession();
-    DpRelease(pair_.host);
-    gNetSessionEnded = kNetEndedNot;
-    gReplayPlaying = 0;
-    KillAllTimers();
-    ForgetGameTimerIds();
-    SetDplayPortForTest(0);
-  }
+  void SetUp() override { peer_.Open(false); }
+  void TearDown() override { peer_.Close(); }
 
-  // A chat message from the peer with the given id; a wrong checksum on request.
-  void PeerChat(u32 id, const char* text, bool badChecksum = false) {
-    std::vector<u8> m(kNetHeaderSize);
-    const u32 kind = kNetKindChat;
-    std::memcpy(m.data(), &kind, 4);
-    std::memcpy(m.data() + 8, &id, 4);
-    m.insert(m.end(), text, text + std::strlen(text) + 1);
-    u32 sum = NetChecksum(m.data(), static_cast<u32>(m.size())) + (badChecksum ? 1 : 0);
-    std::memcpy(m.data() + 4, &sum, 4);
-    PeerRaw(m);
-  }
-  void PeerConfirm(u32 id, u32 verdict, u32 checksum = 0) {
-    const NetConfirmRec c{kNetKindConfirm, checksum, id, verdict};
-    PeerRaw({reinterpret_cast<const u8*>(&c), reinterpret_cast<const u8*>(&c) + sizeof c});
-  }
-  void PeerRaw(const std::vector<u8>& m) {
-    ASSERT_EQ(DpSend(pair_.host, pair_.hostId, pair_.guestId, 0, m.data(), static_cast<u32>(m.size())), DP_OK);
-  }
-  // Waits until n messages have reached this machine's session.
-  void AwaitArrivals(u32 n) {
-    for (int tries = 0; tries < 500 && DpWaitingCount(gDirectPlay) < n; ++tries) ::usleep(2000);
-    ASSERT_GE(DpWaitingCount(gDirectPlay), n);
-  }
-  PeerMsg PeerTake() {
-    const TakenRec t = Take(pair_.host);
-    PeerMsg m;
-    m.bytes = t.data;
-    if (t.data.size() >= 12) {
-      std::memcpy(&m.kind, t.data.data(), 4);
-      std::memcpy(&m.checksum, t.data.data() + 4, 4);
-      std::memcpy(&m.id, t.data.data() + 8, 4);
-    }
-    if (t.data.size() >= 16) std::memcpy(&m.word, t.data.data() + 12, 4);
-    return m;
-  }
-  bool PeerHasNothing() {
-    ::usleep(20000);
-    return DpWaitingCount(pair_.host) == 0;
-  }
   static u32 Stored() {
     u32 n = 0;
     for (u32 s = 0; s < kNetBuffers; ++s) n += gNetBufferUsed[kNetBuffers + s];
     return n;
   }
-  void SendOurChat(const char* text) {
+  static void SendOurChat(const char* text) {
     char line[64];
     CopyText(line, text);
     SendChatMessage(line);
   }
 
-  PairRec pair_;
+  ScriptedPeer peer_;
 };
 
 TEST_F(ChannelTest, TheFirstIdsAreThoseOfEachRole) {
@@ -114,17 +52,17 @@ TEST_F(ChannelTest, TheFirstIdsAreThoseOfEachRole) {
   }
   ResetChannel(false);
   SendOurChat("hello");
-  const PeerMsg m = PeerTake();
+  const PeerMsg m = peer_.Take();
   EXPECT_EQ(m.kind, kNetKindChat);
   EXPECT_EQ(m.id, 0u);
   EXPECT_EQ(m.checksum, NetChecksum(m.bytes.data(), static_cast<u32>(m.bytes.size())));
 }
 
 TEST_F(ChannelTest, TheHostsFirstMessageIsAcceptedAndConfirmedWithItsSum) {
-  PeerChat(1000, "x");
-  AwaitArrivals(1);
+  peer_.Chat(1000, "x");
+  peer_.AwaitArrivals(1);
   ReceiveNetworkMessages();
-  const PeerMsg c = PeerTake();
+  const PeerMsg c = peer_.Take();
   EXPECT_EQ(c.kind, kNetKindConfirm);
   EXPECT_EQ(c.id, 1000u);
   EXPECT_EQ(c.word, kConfirmOkay);
@@ -133,28 +71,28 @@ TEST_F(ChannelTest, TheHostsFirstMessageIsAcceptedAndConfirmedWithItsSum) {
 }
 
 TEST_F(ChannelTest, AResentMessageWhoseOkayWasLostIsConfirmedAgainAndStoredOnce) {
-  PeerChat(1000, "x");
-  PeerChat(1000, "x");
-  AwaitArrivals(2);
+  peer_.Chat(1000, "x");
+  peer_.Chat(1000, "x");
+  peer_.AwaitArrivals(2);
   ReceiveNetworkMessages();
-  EXPECT_EQ(PeerTake().word, kConfirmOkay);
-  EXPECT_EQ(PeerTake().word, kConfirmOkay);
+  EXPECT_EQ(peer_.Take().word, kConfirmOkay);
+  EXPECT_EQ(peer_.Take().word, kConfirmOkay);
   EXPECT_EQ(Stored(), 1u);
   EXPECT_EQ(gNetExpectedId, 1001u);
 }
 
 TEST_F(ChannelTest, ABadChecksumIsRejectedAndNotStored) {
-  PeerChat(1000, "x", true);
-  AwaitArrivals(1);
+  peer_.Chat(1000, "x", true);
+  peer_.AwaitArrivals(1);
   ReceiveNetworkMessages();
-  EXPECT_EQ(PeerTake().word, kConfirmRejected);
+  EXPECT_EQ(peer_.Take().word, kConfirmRejected);
   EXPECT_EQ(Stored(), 0u);
   EXPECT_EQ(gNetExpectedId, 1000u);
 }
 
 TEST_F(ChannelTest, AMessageBeyondTheExpectedIdEndsTheSessionNotTheProgram) {
-  PeerChat(1001, "x");
-  AwaitArrivals(1);
+  peer_.Chat(1001, "x");
+  peer_.AwaitArrivals(1);
   ReceiveNetworkMessages();
   EXPECT_EQ(gNetSessionEnded, kNetEndedLost);
   EXPECT_EQ(Stored(), 0u);
@@ -163,11 +101,11 @@ TEST_F(ChannelTest, AMessageBeyondTheExpectedIdEndsTheSessionNotTheProgram) {
 
 TEST_F(ChannelTest, FourFullSlotsGiveWaitThenTheEmptiedStoreSendsContinue) {
   gReplayPlaying = 1;  // nothing is acted on while a record is applied
-  for (u32 id = 1000; id < 1005; ++id) PeerChat(id, "line");
-  AwaitArrivals(5);
+  for (u32 id = 1000; id < 1005; ++id) peer_.Chat(id, "line");
+  peer_.AwaitArrivals(5);
   ReceiveNetworkMessages();
-  for (u32 k = 0; k < 4; ++k) EXPECT_EQ(PeerTake().word, kConfirmOkay);
-  const PeerMsg wait = PeerTake();
+  for (u32 k = 0; k < 4; ++k) EXPECT_EQ(peer_.Take().word, kConfirmOkay);
+  const PeerMsg wait = peer_.Take();
   EXPECT_EQ(wait.word, kConfirmWait);
   EXPECT_EQ(wait.id, 1004u);
   EXPECT_EQ(Stored(), 4u);
@@ -176,7 +114,7 @@ TEST_F(ChannelTest, FourFullSlotsGiveWaitThenTheEmptiedStoreSendsContinue) {
   ReceiveNetworkMessages();
   EXPECT_EQ(Stored(), 0u);
   EXPECT_EQ(gChatLineCount, 4u);
-  const PeerMsg go = PeerTake();
+  const PeerMsg go = peer_.Take();
   EXPECT_EQ(go.kind, kNetKindConfirm);
   EXPECT_EQ(go.word, kConfirmContinue);
   EXPECT_EQ(go.id, 0u);
@@ -184,8 +122,8 @@ TEST_F(ChannelTest, FourFullSlotsGiveWaitThenTheEmptiedStoreSendsContinue) {
 }
 
 TEST_F(ChannelTest, ThreeStoredMessagesAreActedOnBeforeThePumpReturns) {
-  for (u32 id = 1000; id < 1003; ++id) PeerChat(id, "line");
-  AwaitArrivals(3);
+  for (u32 id = 1000; id < 1003; ++id) peer_.Chat(id, "line");
+  peer_.AwaitArrivals(3);
   ReceiveNetworkMessages();
   EXPECT_GE(gChatLineCount, 1u);
   EXPECT_LE(Stored(), 2u);
@@ -193,10 +131,10 @@ TEST_F(ChannelTest, ThreeStoredMessagesAreActedOnBeforeThePumpReturns) {
 
 TEST_F(ChannelTest, APeekTakesOnlyAConfirmAtTheHead) {
   SendOurChat("a");
-  PeerTake();
-  PeerChat(1000, "x");
-  PeerConfirm(0, kConfirmOkay);
-  AwaitArrivals(2);
+  peer_.Take();
+  peer_.Chat(1000, "x");
+  peer_.Confirm(0, kConfirmOkay);
+  peer_.AwaitArrivals(2);
   ReceivePendingConfirm();
   EXPECT_EQ(DpWaitingCount(gDirectPlay), 2u);  // the chat is at the head: nothing is taken
   u32 lowest = 0;
@@ -229,36 +167,36 @@ TEST_F(ChannelTest, ConfirmTable) {
     gNetNextOutId = 5;
     gNetSessionEnded = kNetEndedNot;
     SendOurChat("m");
-    const PeerMsg sent = PeerTake();
+    const PeerMsg sent = peer_.Take();
     ASSERT_EQ(sent.id, 5u);
-    PeerConfirm(sent.id + c.idOffset - static_cast<u32>(c.below), c.verdict);
-    AwaitArrivals(1);
+    peer_.Confirm(sent.id + c.idOffset - static_cast<u32>(c.below), c.verdict);
+    peer_.AwaitArrivals(1);
     ReceiveNetworkMessages();
     u32 lowest = 0;
     EXPECT_EQ(CountPendingMessages(&lowest) == 0, c.freed);
     EXPECT_EQ(gNetSessionEnded != kNetEndedNot, c.ended);
     if (c.resent) {
-      EXPECT_EQ(PeerTake().id, sent.id);
+      EXPECT_EQ(peer_.Take().id, sent.id);
     } else {
-      EXPECT_TRUE(PeerHasNothing());
+      EXPECT_TRUE(peer_.HasNothing());
     }
   }
 }
 
 TEST_F(ChannelTest, AWaitHoldsTheResendUntilContinueSendsItAtOnce) {
   SendOurChat("m");
-  const PeerMsg sent = PeerTake();
-  PeerConfirm(sent.id, kConfirmWait);
-  AwaitArrivals(1);
+  const PeerMsg sent = peer_.Take();
+  peer_.Confirm(sent.id, kConfirmWait);
+  peer_.AwaitArrivals(1);
   ReceiveNetworkMessages();
   EXPECT_EQ(gNetResendWaiting, 1u);
   EXPECT_NE(gNetResendTimerId, 0u);
-  EXPECT_TRUE(PeerHasNothing());
-  PeerConfirm(0, kConfirmContinue);
-  AwaitArrivals(1);
+  EXPECT_TRUE(peer_.HasNothing());
+  peer_.Confirm(0, kConfirmContinue);
+  peer_.AwaitArrivals(1);
   ReceiveNetworkMessages();
   EXPECT_EQ(gNetResendWaiting, 0u);
-  EXPECT_EQ(PeerTake().id, sent.id);
+  EXPECT_EQ(peer_.Take().id, sent.id);
 }
 
 TEST_F(ChannelTest, AFifthOutgoingMessageEndsTheSession) {
@@ -270,8 +208,7 @@ TEST_F(ChannelTest, AFifthOutgoingMessageEndsTheSession) {
 
 TEST_F(ChannelTest, ARefusedTransmitStillArmsTheResendTimer) {
   QueueOutgoingMessage(kNetProgSize);
-  DpRelease(pair_.host);  // the peer is gone: the session breaks
-  pair_.host = nullptr;
+  peer_.Drop();  // the peer is gone: the session breaks
   for (int k = 0; k < 50; ++k) {
     DplayPollAll();
     ::usleep(2000);

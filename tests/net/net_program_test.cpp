@@ -1,0 +1,179 @@
+// Network play inside the running program: the violations a peer can commit, each ending the
+// session with the box on the main menu, and the road from the main menu to the host's pop-up.
+#include <gtest/gtest.h>
+
+#include "engine/dlgout.h"
+#include "engine/texts.h"
+#include "frontend/program_fixture.h"
+#include "net/chat.h"
+#include "net/guest.h"
+#include "net/host.h"
+#include "net/multip.h"
+#include "net/multopt.h"
+#include "net/netgame_state.h"
+#include "net/scripted_peer.h"
+#include "platform/timers.h"
+#include "world/events.h"
+#include "world/turn_state.h"
+
+using namespace scriptedpeer;
+
+namespace {
+
+class NetProgramTest : public programfix::ProgramTest {
+ protected:
+  void TearDown() override {
+    peer_.Close();
+    programfix::ProgramTest::TearDown();
+  }
+  ScriptedPeer peer_;
+};
+
+struct ViolationCase {
+  const char* name;
+  u8 phase;  // where this machine stands
+  std::vector<u8> message;
+};
+
+std::vector<u8> Prog(u32 id, u32 sub, std::vector<u8> extra = {}) {
+  std::vector<u8> body = Words({sub});
+  body.insert(body.end(), extra.begin(), extra.end());
+  return Message(kNetKindProg, id, body);
+}
+
+std::vector<u8> Setup(u32 id, void (*spoil)(NetScenMsgRec&)) {
+  NetScenMsgRec s{};
+  s.weatherRule = s.supplyRule = s.fogOfWar = 1;
+  CopyText(s.scenario, "frisco");
+  if (spoil != nullptr) spoil(s);
+  const u8* p = reinterpret_cast<const u8*>(&s) + kNetHeaderSize;
+  return Message(kNetKindScen, id, {p, p + kNetScenSize - kNetHeaderSize});
+}
+
+std::vector<ViolationCase> Violations() {
+  std::vector<u8> chatNoNul = Message(kNetKindChat, 1000, {'a', 'b', 'c'});
+  std::vector<u8> shortConfirm = Message(kNetKindConfirm, 1000, {});
+  return {
+      {"an id beyond the expected one", kNetPhaseSetup, Message(kNetKindChat, 1001, Text("x"))},
+      {"a Confirm of 12 bytes", kNetPhaseSetup, shortConfirm},
+      {"a Start Game of 17 bytes", kNetPhaseSetup, Prog(1000, kProgStartGame, {0})},
+      {"a chat line without its end", kNetPhaseSetup, chatNoNul},
+      {"a REPLAY of 14 bytes", kNetPhasePlaying, Message(kNetKindReplay, 1000, {2, 0})},
+      {"a setup of 80 bytes", kNetPhaseSetup, Message(kNetKindScen, 1000, std::vector<u8>(68, 1))},
+      {"an advantage of 3", kNetPhaseSetup, Setup(1000, [](NetScenMsgRec& s) { s.prestigeAdvantage = 3; })},
+      {"a rule byte of 2", kNetPhaseSetup, Setup(1000, [](NetScenMsgRec& s) { s.fogOfWar = 2; })},
+      {"a scenario path", kNetPhaseSetup, Setup(1000, [](NetScenMsgRec& s) { CopyText(s.scenario, "..\\evil.scn"); })},
+      {"a setup during play", kNetPhasePlaying, Setup(1000, nullptr)},
+      {"Start Game during play", kNetPhasePlaying, Prog(1000, kProgStartGame)},
+      {"a load message during play", kNetPhasePlaying, Prog(1000, kProgLoadOk)},
+      {"End Turn on our own turn", kNetPhasePlaying, Prog(1000, kProgEndTurn)},
+      {"a REPLAY before play", kNetPhaseSetup, Message(kNetKindReplay, 1000, Words({kRecDrawMap, 0}))},
+      {"a file-only REPLAY", kNetPhasePlaying, Message(kNetKindReplay, 1000, Words({kRecAllHexes, kRecListEnd}))},
+      {"a REPLAY the check refuses", kNetPhasePlaying, Message(kNetKindReplay, 1000, Words({kRecReplaceUnit, 7}))},
+      {"an IAM naming another player", kNetPhaseSetup, Prog(1000, kProgIAm, std::vector<u8>(34, 9))},
+      {"a Code Stop out of order", kNetPhasePlaying, Prog(1000, kProgCodeStop, Words({2}))},
+      {"a Scen End winner of 7", kNetPhasePlaying, Message(kNetKindProg, 1000, {10, 0, 0, 0, 7})},
+  };
+}
+
+TEST_F(NetProgramTest, EveryViolationEndsTheSessionWithTheBoxOnTheMainMenu) {
+  for (const ViolationCase& c : Violations()) {
+    SCOPED_TRACE(c.name);
+    peer_.Open(false);
+    gNetPhase = c.phase;
+    gLocalPlayer = 0;
+    gCurrentPlayer = 0;
+    gCodeStopReceived = 0;
+    switchToScreen(gMultiOptionScreen, gMultiOptionScreenCount);
+    peer_.Send(c.message);
+    peer_.AwaitArrivals(1);
+    ReceiveNetworkMessages();
+    ActOnLowestIdMessage();
+    EXPECT_EQ(gNetSessionEnded, kNetEndedLost);
+    EXPECT_STRNE(NetSessionEndReason(), "");
+    gDlgOutText[0] = '\0';
+    PostMessage(WM_CHAR, '\r', 0);
+    ServiceEndedNetworkSession();
+    EXPECT_EQ(gCurrentScreen, gMainMenuScreen);
+    EXPECT_STREQ(gDialogTitle[0] != '\0' ? gDialogTitle : gTempText[59], gTempText[59]);
+    EXPECT_STREQ(gDlgOutText, gTempText[294]);
+    EXPECT_EQ(gDirectPlay, nullptr);
+    EXPECT_EQ(gNetworkGame, 0);
+    EXPECT_NE(gProgramRunning, 0u);
+    peer_.Close();
+  }
+}
+
+TEST_F(NetProgramTest, AnUnknownProgSubKindIsIgnored) {
+  peer_.Open(false);
+  peer_.Send(Prog(1000, 3, Words({1, 2})));
+  peer_.AwaitArrivals(1);
+  ReceiveNetworkMessages();
+  ActOnLowestIdMessage();
+  EXPECT_EQ(gNetSessionEnded, kNetEndedNot);
+  EXPECT_EQ(gNetExpectedId, 1001u);
+}
+
+TEST_F(NetProgramTest, MessagesStoredBeforeThePeerLeftAreActedOnFirst) {
+  peer_.Open(false);
+  gReplayPlaying = 1;  // nothing acted on: both lines stay stored
+  peer_.Chat(1000, "one");
+  peer_.Chat(1001, "two");
+  peer_.AwaitArrivals(2);
+  ReceiveNetworkMessages();
+  gReplayPlaying = 0;
+  const u8 before = gChatLineCount;
+  peer_.Drop();
+  for (int k = 0; k < 200 && gNetSessionEnded == kNetEndedNot; ++k) {
+    ::usleep(2000);
+    ReceiveNetworkMessages();
+  }
+  EXPECT_EQ(gNetSessionEnded, kNetEndedLost);
+  EXPECT_EQ(gChatLineCount, before + 2u);
+  PostMessage(WM_CHAR, '\r', 0);
+  ServiceEndedNetworkSession();
+  EXPECT_EQ(gCurrentScreen, gMainMenuScreen);
+}
+
+u32 gScriptNow = 50000;
+u32 ScriptClock() { return gScriptNow; }
+
+u32 ColourCount(const ElementRec& e, u8 colour) {
+  u32 n = 0;
+  for (i32 y = e.y; y < e.y + e.h; ++y)
+    for (i32 x = e.x; x < e.x + e.w; ++x) n += gScreenBitmap.pixels[y * (gScreenBitmap.maxX + 1) + x] == colour ? 1 : 0;
+  return n;
+}
+
+TEST_F(NetProgramTest, FromTheMainMenuTheHostsPopUpBlinksItsWaitingLine) {
+  SetDplayPortForTest(loopback::TestPort());
+  SetTimerClock(ScriptClock);
+  ASSERT_TRUE(Click(ElementOf(gMainMenuScreen, gMainMenuScreenCount, kMainMenuMultiplayerId)));
+  ASSERT_EQ(gCurrentScreen, gMultiplayerStartScreen);
+  const ElementRec& tcp = ElementOf(gMultiplayerStartScreen, gMultiplayerStartScreenCount, 8);
+  const ElementRec& ipx = ElementOf(gMultiplayerStartScreen, gMultiplayerStartScreenCount, 9);
+  const u8 rowFace = FramePixel(tcp.x + 3, tcp.y + 3);
+  EXPECT_EQ(gSelectedProvider, 0);
+  EXPECT_NE(rowFace, FramePixel(ipx.x + 3, ipx.y + 3)) << "the TCP row is drawn, the IPX row is empty";
+  ASSERT_TRUE(Click(ElementOf(gMultiplayerStartScreen, gMultiplayerStartScreenCount, 6)));
+  EXPECT_EQ(gNetHost, 1);
+  ASSERT_TRUE(Click(ElementOf(gMultiplayerStartScreen, gMultiplayerStartScreenCount, 2)));
+  ASSERT_EQ(gCurrentScreen, gHostScreen);
+  ASSERT_NE(gDirectPlay, nullptr);
+  const ElementRec& panel = gHostScreen[1];
+  gRedrawNeeded = 1;
+  ASSERT_TRUE(Run({}));
+  ASSERT_EQ(gBlinkOn, 1);
+  const u32 shown = ColourCount(panel, 0);
+  gScriptNow += 500;
+  ASSERT_TRUE(Run({}));
+  EXPECT_EQ(gBlinkOn, 0);
+  const u32 hidden = ColourCount(panel, 0);
+  EXPECT_GT(shown, hidden) << "the waiting line hides on the next blink";
+  ASSERT_TRUE(Click(gHostScreen[2]));
+  EXPECT_EQ(gCurrentScreen, gMultiplayerStartScreen);
+  EXPECT_EQ(gDirectPlay, nullptr);
+  EXPECT_EQ(gSessionTimerId, 0u);
+}
+
+}  // namespace
