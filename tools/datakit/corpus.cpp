@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "archive.h"
+#include "net/netmsg.h"
+#include "net/session.h"
+#include "platform/dplay.h"
+#include "world/events.h"
 
 namespace datakit {
 namespace {
@@ -56,6 +60,68 @@ class CorpusWriter {
   u32 next_ = 0;
 };
 
+void Append(std::vector<u8>& out, const std::vector<u8>& more) { out.insert(out.end(), more.begin(), more.end()); }
+
+// One channel message with a u16 length before it, as the message targets read them.
+std::vector<u8> Framed(u32 kind, const std::vector<u8>& body) {
+  const u32 length = static_cast<u32>(kNetHeaderSize + body.size());
+  std::vector<u8> out{static_cast<u8>(length & 0xFF), static_cast<u8>(length >> 8)};
+  const u32 header[3] = {kind, 0, 0};
+  const u8* h = reinterpret_cast<const u8*>(header);
+  out.insert(out.end(), h, h + sizeof header);
+  Append(out, body);
+  return out;
+}
+
+std::vector<u8> Words(std::initializer_list<u32> words) {
+  std::vector<u8> out;
+  for (u32 w : words) {
+    const u8* p = reinterpret_cast<const u8*>(&w);
+    out.insert(out.end(), p, p + 4);
+  }
+  return out;
+}
+
+// What a peer says: the session layer's frames and datagrams, and the channel's messages.
+bool WriteNetworkSeeds(CorpusWriter& writer) {
+  const HelloRec hello{gNetApplicationGuid, GUID{{7}}};
+  const WelcomeRec welcome{1, 2};
+  std::vector<u8> frames = BuildFrame(FrameType::Hello, &hello, sizeof hello);
+  Append(frames, BuildFrame(FrameType::Welcome, &welcome, sizeof welcome));
+  std::vector<u8> create = Words({2});
+  create.resize(4 + kDplayNameSize, 'n');
+  create.back() = 0;
+  Append(frames, BuildFrame(FrameType::CreatePlayer, create.data(), create.size()));
+  const std::vector<u8> data = Words({1, 2, kNetKindChat, 0, 1000});
+  Append(frames, BuildFrame(FrameType::Data, data.data(), data.size()));
+  Append(frames, BuildFrame(FrameType::KeepAlive, nullptr, 0));
+  const u32 id = 2;
+  Append(frames, BuildFrame(FrameType::Destroy, &id, sizeof id));
+  if (!writer.Write("fuzz_net_frames", frames) || !writer.Write("fuzz_net_frames", BuildQuery(gNetApplicationGuid)) ||
+      !writer.Write("fuzz_net_frames", BuildReply(gNetApplicationGuid, GUID{{3}}, kDplayPort, 1, "Korvan Session")))
+    return false;
+
+  NetScenMsgRec setup{};
+  setup.weatherRule = setup.supplyRule = setup.fogOfWar = 1;
+  CopyText(setup.scenario, "guadcnl");
+  const u8* body = reinterpret_cast<const u8*>(&setup) + kNetHeaderSize;
+  std::vector<u8> inSetup{0};
+  Append(inSetup, Framed(kNetKindScen, {body, body + kNetScenSize - kNetHeaderSize}));
+  Append(inSetup, Framed(kNetKindChat, {'P', '>', 'h', 'i', 0}));
+  std::vector<u8> iam = Words({kProgIAm, 1});
+  iam.resize(kNetIAmSize - kNetHeaderSize, 'h');
+  Append(inSetup, Framed(kNetKindProg, iam));
+  std::vector<u8> inPlay{0x40};
+  Append(inPlay, Framed(kNetKindProg, Words({kProgCodeStop, 1})));
+  Append(inPlay, Framed(kNetKindReplay, Words({kRecDrawMap, 0x00020002})));
+  Append(inPlay, Framed(kNetKindProg, Words({kProgEndTurn})));
+  Append(inPlay, Framed(kNetKindConfirm, Words({kConfirmOkay})));
+  std::vector<u8> replay{0};
+  Append(replay, Framed(kNetKindReplay, Words({kRecDrawMap, 0x00030003})));
+  return writer.Write("fuzz_net_messages", inSetup) && writer.Write("fuzz_net_messages", inPlay) &&
+         writer.Write("fuzz_net_replay", replay) && writer.Write("fuzz_net_replay", {0x10, 0, 0, 0, 0, 0});
+}
+
 }  // namespace
 
 bool WriteFuzzCorpus(const Kit& kit, const std::string& outdir, std::string* error) {
@@ -99,7 +165,7 @@ bool WriteFuzzCorpus(const Kit& kit, const std::string& outdir, std::string* err
     input.insert(input.end(), names.begin(), names.end());
     if (!writer.Write("fuzz_vlx_index", input)) return false;
   }
-  return true;
+  return WriteNetworkSeeds(writer);
 }
 
 }  // namespace datakit
