@@ -127,7 +127,8 @@ void ShowTurnScreen() {
 void WaitForTurnScreenClick() {
   gTurnScreenClicked = 0;
   const u32 start = timeGetTime();
-  while (gTurnScreenClicked == 0 && gProgramRunning != 0) {
+  // A network session that ends meanwhile ends the wait too.
+  while (gTurnScreenClicked == 0 && gProgramRunning != 0 && gNetSessionEnded == kNetEndedNot) {
     PumpAndAct();
     if (gTurnScreenClicked != 0) break;
     if (gNetworkGame == 0 && timeGetTime() - start >= kTurnScreenWaitMs) {
