@@ -25,6 +25,7 @@
 #include "screens/gamescreen_state.h"
 #include "screens/menubar.h"
 #include "sound/music.h"
+#include "tov.h"
 #include "world/events.h"
 #include "world/netturn.h"
 #include "world/replayflag.h"
@@ -110,7 +111,7 @@ void ApplySetup() {
 }
 
 void TurnNetworkMusicOff() {
-  // The stream itself stops with the sound library's stream call once it is in.
+  if (TovIsStreamPlayingYN() != 0) TovStopStream();
   gMusicCommand = 0;
   if (!gMusicSwitchSaved) {
     gSavedMusicOn = gMusicOn;
