@@ -321,11 +321,13 @@ std::vector<u8> DeployPhaseShapes(const std::string& side) {
                                 {17, "Trans"}, {8, "Air"}, {6, "Strat"}};
   std::vector<Frame> out;
   for (u32 i = 0; i < 19; ++i) out.push_back(At(ButtonOf(62, 34, "", ButtonState::Up)));
-  out[0] = At(PanelOf(kScreenW, kScreenH, "Deployment " + side));
+  // No title: the unit panel and the carousel cover the top of the background.
+  out[0] = At(PanelOf(kScreenW, kScreenH, ""));
   Canvas panel(232, 56, pal::kSteel + 5);
   panel.Bevel(0, 0, 232, 56, false);
   out[2] = At(panel);
-  Canvas strip(kScreenW, 11, pal::kSteel + 1);
+  // The two sides' files differ in the information strip's shade.
+  Canvas strip(kScreenW, 11, side == "J" ? pal::kSteel + 1 : pal::kSteel + 2);
   out[16] = At(strip);
   for (const FaceRec& face : kFaces) out[face.frame] = At(ButtonOf(62, 34, face.word, ButtonState::Up));
   out[4] = At(ButtonOf(62, 30, "Done", ButtonState::Up));
