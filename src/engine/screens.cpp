@@ -128,6 +128,16 @@ ElementRec* AllocateScreenBlock(u32 capacity, u32 used, u32 line, const char* mo
   return elements;
 }
 
+void SetElementBox(ElementRec& e, i16 id, i32 x, i32 y, i32 w, i32 h) {
+  e.id = id;
+  e.x = static_cast<i16>(x);
+  e.y = static_cast<i16>(y);
+  e.w = static_cast<i16>(w);
+  e.h = static_cast<i16>(h);
+  e.noShape = kElementFlagSet;
+  e.noFill = kElementFlagSet;
+}
+
 i16 FindElementById(i16 id, const ElementRec* elements, u32 count) {
   if (elements == nullptr) return -1;
   for (u32 k = 0; k < count; ++k)

@@ -103,6 +103,10 @@ ElementRec* AllocateScreen(u32 count, u32 line, const char* module);
 ElementRec* AllocateScreenBlock(u32 capacity, u32 used, u32 line, const char* module);
 
 i16 FindElementById(i16 id, const ElementRec* elements, u32 count);
+// How the screen tables mark an element's flag as set ('Y', as their files spell it).
+inline constexpr u8 kElementFlagSet = 'Y';
+// Places an element that draws neither a shape nor a fill: a hit area, or one its callbacks draw.
+void SetElementBox(ElementRec& e, i16 id, i32 x, i32 y, i32 w, i32 h);
 ElementRec* HitTest(i32 x, i32 y, i16 mask);
 void BuildHotList(ElementRec* elements, u32 count);
 void draw_shape(ElementRec* elements, u32 index, u32 count);

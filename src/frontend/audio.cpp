@@ -118,14 +118,8 @@ void PlayTestSound(i32 effect, i16 volume) {
 }
 
 void Place(ElementRec& e, i16 id, i32 x, i32 y, i32 w, i32 h) {
-  e.id = id;
+  SetElementBox(e, id, x, y, w, h);
   e.placeMode = kPlaceAbsolute;
-  e.x = static_cast<i16>(x);
-  e.y = static_cast<i16>(y);
-  e.w = static_cast<i16>(w);
-  e.h = static_cast<i16>(h);
-  e.noShape = kYes;
-  e.noFill = kYes;
 }
 
 }  // namespace

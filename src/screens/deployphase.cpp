@@ -94,39 +94,10 @@ u32 Player() { return gCurrentPlayer < kPlayerCount ? gCurrentPlayer : 0; }
 i32 FrameW(i32 frame) { return GetShapeWidth(gDeployPhaseShapes, frame); }
 i32 FrameH(i32 frame) { return GetShapeHeight(gDeployPhaseShapes, frame); }
 
-void SetBox(ElementRec& e, i16 id, i32 x, i32 y, i32 w, i32 h) {
-  e.id = id;
-  e.x = static_cast<i16>(x);
-  e.y = static_cast<i16>(y);
-  e.w = static_cast<i16>(w);
-  e.h = static_cast<i16>(h);
-  e.noShape = kYes;
-  e.noFill = kYes;
-}
-
-void DefineStrip(ElementRec& e, i16 id, i32 x, i32 y, i32 w, i32 h, u32 value, u32 key) {
-  SetBox(e, id, x, y, w, h);
-  e.onHover = &GameMapEdgeScroll;
-  e.onKey = &GameMapEdgeScroll;
-  e.hotKey = kVirtualKeyCodeBase + key;
-  e.value = value;
-}
-
-void DefineArrow(ElementRec& e, i16 id, i32 x, i32 y, i32 frame, u32 value) {
-  SetBox(e, id, x, y, GetShapeWidth(gButtonShapes, frame), GetShapeHeight(gButtonShapes, frame));
-  e.noShape = 0;
-  e.shapes = gButtonShapes;
-  e.shapeFile = "buttons.shp";
-  for (i16& f : e.frames) f = static_cast<i16>(frame);
-  e.value = value;
-  e.onLeftUp = &DeployPhaseListScrollClick;
-  e.onDraw = &DrawElementOwnFrame;
-}
-
 // The map area runs from below the information strip to the bottom, left of the buttons.
 void MeasureMapArea(ElementRec& e) {
   const i32 y = FrameH(kStripFrame) + 57;
-  SetBox(e, kDeployPhaseMapId, 3, y, 635 - FrameW(kStrategicFrame), 479 - y);
+  SetElementBox(e, kDeployPhaseMapId, 3, y, 635 - FrameW(kStrategicFrame), 479 - y);
   e.ownView = kYes;
   e.view = {&gScreenBitmap, e.x, e.y, e.x + e.w - 1, e.y + e.h - 1};
 }
@@ -140,7 +111,7 @@ void MeasureButtons(ElementRec* e) {
 }
 
 void DefineButton(ElementRec& e, const ButtonRec& b, u32 value) {
-  SetBox(e, b.id, kButtonX, b.y, FrameW(b.sizeFrame), FrameH(b.sizeFrame));
+  SetElementBox(e, b.id, kButtonX, b.y, FrameW(b.sizeFrame), FrameH(b.sizeFrame));
   e.value = value;
   e.frames[0] = static_cast<i16>(b.drawFrame);
   e.onDraw = &DeployPhaseButtonDraw;
@@ -330,12 +301,12 @@ void RemoveTip() { HideDeployPhaseTip(nullptr); }
 
 void DefineDeployPhaseScreen() {
   ElementRec* e = AllocateScreen(kDeployPhaseElements, __LINE__, kModule);
-  SetBox(e[0], 0, 0, 0, kScreenWidth, kScreenHeight);
+  SetElementBox(e[0], 0, 0, 0, kScreenWidth, kScreenHeight);
   e[0].noFill = 0;
-  DefineStrip(e[1], 16, 638, 100, 2, 279, kStripRight, VK_RIGHT);
-  DefineStrip(e[2], 15, 0, 69, 2, 411, kStripLeft, VK_LEFT);
-  DefineStrip(e[3], 17, 64, 0, 514, 2, kStripUp, VK_UP);
-  DefineStrip(e[4], 18, 64, 478, 514, 2, kStripDown, VK_DOWN);
+  DefineEdgeScrollStrip(e[1], 16, 638, 100, 2, 279, kStripRight, VK_RIGHT);
+  DefineEdgeScrollStrip(e[2], 15, 0, 69, 2, 411, kStripLeft, VK_LEFT);
+  DefineEdgeScrollStrip(e[3], 17, 64, 0, 514, 2, kStripUp, VK_UP);
+  DefineEdgeScrollStrip(e[4], 18, 64, 478, 514, 2, kStripDown, VK_DOWN);
   MeasureMapArea(e[5]);
   e[5].onDraw = &DeployPhaseMapDraw;
   e[5].onMove = &DeployPhaseMapMove;
@@ -346,12 +317,12 @@ void DefineDeployPhaseScreen() {
   const i16 rowIds[kCarouselRows] = {20, 21, 22};
   const i32 rowX[kCarouselRows] = {50, 99, 207}, rowW[kCarouselRows] = {49, 101, 49};
   for (u32 r = 0; r < kCarouselRows; ++r) {
-    SetBox(e[14 + r], rowIds[r], rowX[r], 6, rowW[r], 40);
+    SetElementBox(e[14 + r], rowIds[r], rowX[r], 6, rowW[r], 40);
     e[14 + r].value = r;
     e[14 + r].onDraw = &DeployPhaseListRowDraw;
   }
-  DefineArrow(e[17], 32, 265, 24, kForwardArrowFrame, kArrowForward);
-  DefineArrow(e[18], 33, 20, 24, kBackArrowFrame, kArrowBack);
+  DefineDeployListArrow(e[17], 32, 265, 24, kForwardArrowFrame, kArrowForward);
+  DefineDeployListArrow(e[18], 33, 20, 24, kBackArrowFrame, kArrowBack);
   gDeployPhaseScreen = e;
   gDeployPhaseScreenCount = kDeployPhaseElements;
 }
@@ -524,6 +495,17 @@ i32 DeployPhaseStrategicClick(ElementRec* /*element*/) {
 i32 DeployPhaseListRowDraw(ElementRec* element) {
   DrawCarouselPlace(element);
   return 0;
+}
+
+void DefineDeployListArrow(ElementRec& e, i16 id, i32 x, i32 y, i32 frame, u32 value) {
+  SetElementBox(e, id, x, y, GetShapeWidth(gButtonShapes, frame), GetShapeHeight(gButtonShapes, frame));
+  e.noShape = 0;
+  e.shapes = gButtonShapes;
+  e.shapeFile = "buttons.shp";
+  for (i16& f : e.frames) f = static_cast<i16>(frame);
+  e.value = value;
+  e.onLeftUp = &DeployPhaseListScrollClick;
+  e.onDraw = &DrawElementOwnFrame;
 }
 
 i32 DeployPhaseListScrollClick(ElementRec* element) {

@@ -35,6 +35,8 @@ i32 DeployPhaseStrategicClick(ElementRec* element);
 i32 DeployPhaseListRowDraw(ElementRec* element);
 i32 DeployPhaseListScrollClick(ElementRec* element);
 i32 DrawElementOwnFrame(ElementRec* element);
+// A scroll arrow of a waiting-units carousel (the deploy screen's and the phase's).
+void DefineDeployListArrow(ElementRec& e, i16 id, i32 x, i32 y, i32 frame, u32 value);
 i32 DeployPhaseButtonDraw(ElementRec* element);
 i32 ShowDeployPhaseTip(ElementRec* element);
 i32 HideDeployPhaseTip(ElementRec* element);

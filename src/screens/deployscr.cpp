@@ -62,37 +62,8 @@ const char* Text(u32 n) { return n < kTempTextCapacity && gTempText[n] != nullpt
 
 u32 Player() { return gCurrentPlayer < kPlayerCount ? gCurrentPlayer : 0; }
 
-void SetBox(ElementRec& e, i16 id, i32 x, i32 y, i32 w, i32 h) {
-  e.id = id;
-  e.x = static_cast<i16>(x);
-  e.y = static_cast<i16>(y);
-  e.w = static_cast<i16>(w);
-  e.h = static_cast<i16>(h);
-  e.noShape = kYes;
-  e.noFill = kYes;
-}
-
-void DefineStrip(ElementRec& e, i16 id, i32 x, i32 y, i32 w, i32 h, u32 value, u32 key) {
-  SetBox(e, id, x, y, w, h);
-  e.onHover = &GameMapEdgeScroll;
-  e.onKey = &GameMapEdgeScroll;
-  e.hotKey = kVirtualKeyCodeBase + key;
-  e.value = value;
-}
-
-void DefineArrow(ElementRec& e, i16 id, i32 x, i32 y, i32 frame, u32 value) {
-  SetBox(e, id, x, y, GetShapeWidth(gButtonShapes, frame), GetShapeHeight(gButtonShapes, frame));
-  e.noShape = 0;
-  e.shapes = gButtonShapes;
-  e.shapeFile = "buttons.shp";
-  for (i16& f : e.frames) f = static_cast<i16>(frame);
-  e.value = value;
-  e.onLeftUp = &DeployPhaseListScrollClick;
-  e.onDraw = &DrawElementOwnFrame;
-}
-
 void DefineMap(ElementRec& e) {
-  SetBox(e, kDeployMapElementId, kMapX, kMapY, kMapW, kMapH);
+  SetElementBox(e, kDeployMapElementId, kMapX, kMapY, kMapW, kMapH);
   e.ownView = kYes;
   e.view = {&gScreenBitmap, kMapX, kMapY, kMapRight, kMapBottom};
   e.onDraw = &DrawDeployMap;
@@ -178,27 +149,27 @@ void ReturnUnitToList(UnitRec* unit) {
 
 void DefineDeployScreen() {
   ElementRec* e = AllocateScreenBlock(kDeployScreenCapacity, kDeployScreenElements, __LINE__, kModule);
-  SetBox(e[0], 0, 0, 0, kScreenWidth - 1, kScreenHeight - 1);
+  SetElementBox(e[0], 0, 0, 0, kScreenWidth - 1, kScreenHeight - 1);
   e[0].noFill = 0;
   DefineMap(e[1]);
   for (u32 r = 0; r < kCarouselRows; ++r) {
     const BoxRec& b = kCarousel[r];
-    SetBox(e[2 + r], b.id, b.x, b.y, b.w, b.h);
+    SetElementBox(e[2 + r], b.id, b.x, b.y, b.w, b.h);
     e[2 + r].value = r;
     e[2 + r].onDraw = &DrawUndeployedSlot;
   }
-  DefineArrow(e[5], kForwardArrowId, 265, 34, kForwardArrowFrame, kArrowForward);
-  DefineArrow(e[6], kBackArrowId, 20, 34, kBackArrowFrame, kArrowBack);
+  DefineDeployListArrow(e[5], kForwardArrowId, 265, 34, kForwardArrowFrame, kArrowForward);
+  DefineDeployListArrow(e[6], kBackArrowId, 20, 34, kBackArrowFrame, kArrowBack);
   for (u32 k = 0; k < kDeployButtonCount; ++k) DefineDeployButton(e[kFirstDeployButtonElement + k], k);
-  SetBox(e[29], kSideBoxId, 585, 15, GetShapeWidth(gDeployShapes, kSideBoxFrame),
+  SetElementBox(e[29], kSideBoxId, 585, 15, GetShapeWidth(gDeployShapes, kSideBoxFrame),
          GetShapeHeight(gDeployShapes, kSideBoxFrame));
   e[29].onLeftUp = &DeployNextSideClick;
   e[29].onDraw = &DrawDeploySideFlag;
-  DefineStrip(e[30], kRightStripId, 638, 100, 2, 279, kStripRight, VK_RIGHT);
-  DefineStrip(e[31], kLeftStripId, 0, 69, 2, 411, kStripLeft, VK_LEFT);
-  DefineStrip(e[32], kTopStripId, 64, 0, 514, 2, kStripUp, VK_UP);
-  DefineStrip(e[33], kBottomStripId, 64, 478, 514, 2, kStripDown, VK_DOWN);
-  SetBox(e[34], kInfoBoxId, 342, 0, 100, 80);
+  DefineEdgeScrollStrip(e[30], kRightStripId, 638, 100, 2, 279, kStripRight, VK_RIGHT);
+  DefineEdgeScrollStrip(e[31], kLeftStripId, 0, 69, 2, 411, kStripLeft, VK_LEFT);
+  DefineEdgeScrollStrip(e[32], kTopStripId, 64, 0, 514, 2, kStripUp, VK_UP);
+  DefineEdgeScrollStrip(e[33], kBottomStripId, 64, 478, 514, 2, kStripDown, VK_DOWN);
+  SetElementBox(e[34], kInfoBoxId, 342, 0, 100, 80);
   e[34].onDraw = &DrawDeployUnitInfo;
   gDeployScreen = e;
   gDeployScreenCount = kDeployScreenElements;

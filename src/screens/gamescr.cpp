@@ -111,26 +111,8 @@ const char* Text(u32 n) { return n < kTempTextCapacity && gTempText[n] != nullpt
 
 bool IsComputerOnTurnYN() { return gCurrentPlayer < kPlayerCount && gPlayers[gCurrentPlayer].computer != 0; }
 
-void SetBox(ElementRec& e, i16 id, i32 x, i32 y, i32 w, i32 h) {
-  e.id = id;
-  e.x = static_cast<i16>(x);
-  e.y = static_cast<i16>(y);
-  e.w = static_cast<i16>(w);
-  e.h = static_cast<i16>(h);
-  e.noShape = kYes;
-  e.noFill = kYes;
-}
-
-void DefineStrip(ElementRec& e, i16 id, i32 x, i32 y, i32 w, i32 h, u32 value, u32 key) {
-  SetBox(e, id, x, y, w, h);
-  e.onHover = &GameMapEdgeScroll;
-  e.onKey = &GameMapEdgeScroll;
-  e.hotKey = kVirtualKeyCodeBase + key;
-  e.value = value;
-}
-
 void DefineChatButton(ElementRec& e, i16 id, i32 y, i32 frame, u32 value) {
-  SetBox(e, id, 315, y, GetShapeWidth(gButtonShapes, frame), GetShapeHeight(gButtonShapes, frame));
+  SetElementBox(e, id, 315, y, GetShapeWidth(gButtonShapes, frame), GetShapeHeight(gButtonShapes, frame));
   e.noShape = 0;
   e.shapes = gButtonShapes;
   e.shapeFile = "buttons.shp";
@@ -140,7 +122,7 @@ void DefineChatButton(ElementRec& e, i16 id, i32 y, i32 frame, u32 value) {
 }
 
 void DefineMapElement(ElementRec& e) {
-  SetBox(e, kGameMapElementId, gSideBarsOn != 0 ? kMapBarsX : 0, kMapTop, gSideBarsOn != 0 ? kMapBarsWidth : kScreenWidth,
+  SetElementBox(e, kGameMapElementId, gSideBarsOn != 0 ? kMapBarsX : 0, kMapTop, gSideBarsOn != 0 ? kMapBarsWidth : kScreenWidth,
          kMapHeight);
   e.ownView = kYes;
   e.view = {&gScreenBitmap, 0, kMapTop, kScreenWidth - 1, kScreenHeight - 1};
@@ -169,11 +151,11 @@ void DefineCommandEntries(ElementRec* elements, u32 first) {
     const u32 row = k % kCommandsPerColumn;
     const i16 id = static_cast<i16>(kFirstCommandId + k);
     if (k < kCommandsPerColumn) {
-      SetBox(e, id, kLeftColumnX, kCommandTop + kCommandPitch * static_cast<i32>(row), w, h);
+      SetElementBox(e, id, kLeftColumnX, kCommandTop + kCommandPitch * static_cast<i32>(row), w, h);
     } else if (k < 2 * kCommandsPerColumn) {
-      SetBox(e, id, kRightColumnX, kCommandTop + kCommandPitch * static_cast<i32>(row), w + 1, h);
+      SetElementBox(e, id, kRightColumnX, kCommandTop + kCommandPitch * static_cast<i32>(row), w + 1, h);
     } else {
-      SetBox(e, id, 0, 0, 0, 0);
+      SetElementBox(e, id, 0, 0, 0, 0);
     }
     SetUpMenuButtonElement(e, k);
   }
@@ -325,30 +307,30 @@ void LeaveRevealedMap() {
 
 void DefineMainGameScreen() {
   ElementRec* e = AllocateScreenBlock(kMainGameScreenCapacity, kMainGameScreenElements, __LINE__, kModule);
-  SetBox(e[0], 0, 0, 0, kScreenWidth, kScreenHeight);
+  SetElementBox(e[0], 0, 0, 0, kScreenWidth, kScreenHeight);
   e[0].noFill = 0;
-  SetBox(e[1], kWeatherBoxId, 578, 0, 62, 56);
+  SetElementBox(e[1], kWeatherBoxId, 578, 0, 62, 56);
   e[1].onLeftUp = &WeatherBoxClick;
-  SetBox(e[2], kRightTabId, 591, 56, 48, 11);
+  SetElementBox(e[2], kRightTabId, 591, 56, 48, 11);
   e[2].onEnter = &OpenRightPopUpMenu;
   e[2].value = 1;
-  SetBox(e[3], kLeftTabId, 0, 56, 50, 11);
+  SetElementBox(e[3], kLeftTabId, 0, 56, 50, 11);
   e[3].onEnter = &OpenLeftPopUpMenu;
   e[3].value = 0;
-  DefineStrip(e[4], kRightStripId, 638, 2, 2, 450, kStripRight, VK_RIGHT);
-  DefineStrip(e[5], kTopStripId, 5, 0, 630, 1, kStripUp, VK_UP);
-  DefineStrip(e[6], kBottomStripId, 2, 475, 630, 5, kStripDown, VK_DOWN);
-  DefineStrip(e[7], kLeftStripId, 0, 2, 2, 470, kStripLeft, VK_LEFT);
+  DefineEdgeScrollStrip(e[4], kRightStripId, 638, 2, 2, 450, kStripRight, VK_RIGHT);
+  DefineEdgeScrollStrip(e[5], kTopStripId, 5, 0, 630, 1, kStripUp, VK_UP);
+  DefineEdgeScrollStrip(e[6], kBottomStripId, 2, 475, 630, 5, kStripDown, VK_DOWN);
+  DefineEdgeScrollStrip(e[7], kLeftStripId, 0, 2, 2, 470, kStripLeft, VK_LEFT);
   DefineChatButton(e[8], kChatUpId, 5, kChatUpFrame, 0);
   DefineChatButton(e[9], kChatDownId, 41, kChatDownFrame, 1);
   // The replay itself joins with the replay files.
-  SetBox(e[10], kReplayButtonId, 299, 0, 42, 56);
+  SetElementBox(e[10], kReplayButtonId, 299, 0, 42, 56);
   e[10].onLeftUp = &ReplayButtonClick;
   e[10].onEnter = &ReplayButtonEnter;
   e[10].onLeave = &ReplayButtonLeave;
   DefineMapElement(e[11]);
   DefineCommandEntries(e, kMainGameScreenElementsNoBars);
-  SetBox(e[45], kCornerId, 0, 0, 32, 32);
+  SetElementBox(e[45], kCornerId, 0, 0, 32, 32);
   e[45].onLeftUp = &CornerLeftClick;
   e[45].onRightUp = &CornerRightClick;
   gMainGameScreen = e;
@@ -513,6 +495,14 @@ i32 GameMapLeave(ElementRec* mapElement) {
   DrawStatusPanel(mapElement);
   if (gPurchasedUnit == nullptr) SetMouseCursor(kCursorNormal);
   return 0;
+}
+
+void DefineEdgeScrollStrip(ElementRec& e, i16 id, i32 x, i32 y, i32 w, i32 h, u32 value, u32 key) {
+  SetElementBox(e, id, x, y, w, h);
+  e.onHover = &GameMapEdgeScroll;
+  e.onKey = &GameMapEdgeScroll;
+  e.hotKey = kVirtualKeyCodeBase + key;
+  e.value = value;
 }
 
 i32 GameMapEdgeScroll(ElementRec* strip) {

@@ -34,6 +34,8 @@ i32 GameMapRightClick(ElementRec* mapElement);
 i32 GameMapLeave(ElementRec* mapElement);
 // Scrolls one step and keeps the pace; nonzero when it scrolled, so the idle pass repeats it.
 i32 GameMapEdgeScroll(ElementRec* strip);
+// An edge strip of a map screen: hovering it or pressing its arrow key scrolls the map.
+void DefineEdgeScrollStrip(ElementRec& e, i16 id, i32 x, i32 y, i32 w, i32 h, u32 value, u32 key);
 i32 ToggleSideBars(ElementRec* element = nullptr);
 i32 OpenRightPopUpMenu(ElementRec* element);
 i32 OpenLeftPopUpMenu(ElementRec* element);

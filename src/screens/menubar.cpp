@@ -120,16 +120,6 @@ bool IsButtonUsableYN(u32 button) {
   return gUnitActionEnabled[button - kFirstUnitOrder] != 0;
 }
 
-void SetBox(ElementRec& e, i16 id, i32 x, i32 y, i32 w, i32 h) {
-  e.id = id;
-  e.x = static_cast<i16>(x);
-  e.y = static_cast<i16>(y);
-  e.w = static_cast<i16>(w);
-  e.h = static_cast<i16>(h);
-  e.noShape = kYes;
-  e.noFill = kYes;
-}
-
 void SetUpButtonCallbacks(ElementRec& e, u32 value, u32 row, u8 column) {
   e.state = static_cast<u8>(row);
   e.value = value;
@@ -145,7 +135,7 @@ i32 IconWidth(u32 button) { return IconOf(button) != nullptr ? GetShapeWidth(Ico
 i32 IconHeight(u32 button) { return IconOf(button) != nullptr ? GetShapeHeight(IconOf(button), 0) : 0; }
 
 void DefinePopUpPanel(ElementRec& panel, i32 x, i32 w, u32 column) {
-  SetBox(panel, 0, x, kPopUpTop, w, kPopUpHeight);
+  SetElementBox(panel, 0, x, kPopUpTop, w, kPopUpHeight);
   panel.onDraw = &MenuPopUpShown;
   panel.value = column;
 }
@@ -154,13 +144,13 @@ void DefinePopUpButtons(ElementRec* e, u32 firstButton, i16 firstId, i32 x, i32 
   const i32 h = IconHeight(0);
   for (u32 k = 0; k < kButtonsPerColumn; ++k) {
     ElementRec& b = e[1 + k];
-    SetBox(b, static_cast<i16>(firstId + k), x, kPopUpTop + static_cast<i32>(k) * h, w, IconHeight(1));
+    SetElementBox(b, static_cast<i16>(firstId + k), x, kPopUpTop + static_cast<i32>(k) * h, w, IconHeight(1));
     SetUpButtonCallbacks(b, firstButton + k, k, column);
   }
 }
 
 void DefineCloseArea(ElementRec& e, i32 x, i32 w, u32 column) {
-  SetBox(e, kCloseAreaId, x, 0, w, kCloseAreaHeight);
+  SetElementBox(e, kCloseAreaId, x, 0, w, kCloseAreaHeight);
   e.onEnter = &MenuPopUpClose;
   e.value = column;
 }
