@@ -24,7 +24,9 @@ TEST(NetScenarios, StemsMatchExactlyAndUnofferedRowsGiveTheFirst) {
                         {"", -1, -1}};
   for (const Case& c : cases) {
     EXPECT_EQ(FindStockStem(c.field), c.row) << c.field;
-    if (c.row >= 0) EXPECT_EQ(NetScenarioForRow(static_cast<u32>(c.row)), c.netScenario) << c.field;
+    if (c.row >= 0) {
+      EXPECT_EQ(NetScenarioForRow(static_cast<u32>(c.row)), c.netScenario) << c.field;
+    }
   }
 }
 
@@ -44,7 +46,9 @@ TEST(NetScenarios, AReceivedSetupFindsItsRowOrStaysCustom) {
     ActOnScenMessage(reinterpret_cast<const u8*>(&setup));
     EXPECT_EQ(gNetScenarioIndex, c.index) << c.field;
     EXPECT_EQ(gNetScenMessage.prestigeAdvantage, -1);
-    if (c.index == kNetCustomScenario) EXPECT_STREQ(gNetCustomScenario, c.field);
+    if (c.index == kNetCustomScenario) {
+      EXPECT_STREQ(gNetCustomScenario, c.field);
+    }
   }
   gNetworkGame = 0;
   gNetPhase = kNetPhaseNone;
@@ -150,7 +154,9 @@ TEST(NetChat, TheRunFitsFourRowsEndingAtTheScrollBack) {
     std::memcpy(gRows, c.rows, sizeof gRows);
     const ChatRunRec run = ChooseChatRun(c.lines, c.scrollBack, kChatRows, &RowsOf);
     EXPECT_EQ(run.count, c.count) << c.name;
-    if (c.count > 0) EXPECT_EQ(run.first, c.first) << c.name;
+    if (c.count > 0) {
+      EXPECT_EQ(run.first, c.first) << c.name;
+    }
   }
 }
 
