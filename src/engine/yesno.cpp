@@ -95,7 +95,7 @@ ElementRec* BuildQuestionScreen(u32 line) {
   yes.onKey = YesNoYesClick;
   yes.onEnter = YesNoButtonEnter;
   yes.onLeave = YesNoYesLeave;
-  // The carrier screen's button drawer draws the same: the frame held in value.
+  // Start-up gives it the carrier screen's button drawer, which several dialogs share.
   yes.onDraw = YesNoButtonDraw;
   yes.value = kYesNormal;
   ElementRec& no = e[3];

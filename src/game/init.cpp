@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "engine/debuglog.h"
@@ -49,7 +50,12 @@
 #include "platform/files.h"
 #include "platform/timers.h"
 #include "platform/window.h"
+#include "screens/carrier.h"
 #include "screens/combatview.h"
+#include "screens/examine.h"
+#include "screens/gotounit.h"
+#include "screens/quickmenu.h"
+#include "screens/score.h"
 #include "frontend/loadsave.h"
 #include "screens/gamescr.h"
 #include "screens/menubar.h"
@@ -236,6 +242,17 @@ void UseStandardListPickButton() {
   gListPickScreen[1].onDraw = &PurchaseScreenDrawButton;
 }
 
+// The questions' Yes buttons are drawn by the carrier screen's button drawer, which several
+// dialogs share; the engine that defines them cannot name it.
+void ShareCarrierButtonDrawer() {
+  constexpr i16 kYesId = 2;
+  for (auto [screen, count] : {std::pair{gYesNoScreen, gYesNoScreenCount}, std::pair{gDisbandScreen, gDisbandScreenCount}}) {
+    if (screen == nullptr) continue;
+    const i16 at = FindElementById(kYesId, screen, count);
+    if (at >= 0) screen[at].onDraw = &CarrierScreenDrawButton;
+  }
+}
+
 }  // namespace
 
 void InitScreens() {
@@ -250,11 +267,16 @@ void InitScreens() {
   DefineNationHexScreen();
   DefineDlgInScreen();
   DefineAudioControlScreen();
+  DefineCarrierScreen();
+  DefineQuickUnitMenuScreen();
+  DefineGotoUnitScreen();
   DefineDisbandScreen();
+  DefineScoreScreen();
   DefineTurnScreen();
   DefineEndGameScreen();
   DefineYesNoScreen();
   DefineListPickScreen();
+  ShareCarrierButtonDrawer();
   DefineDeployPhaseScreen();
   WireDeployCommands();
   UseStandardListPickButton();
@@ -262,6 +284,7 @@ void InitScreens() {
   DefineGuestPopUpScreen();
   DefineHostPopUpScreen();
   DefineMultiOptionScreen();
+  DefineExamineUnitScreen();
 }
 
 int InitGame(void* instance, int showCommand) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "engine/debuglog.h"
@@ -26,7 +27,9 @@
 #include "platform/timers.h"
 #include "platform/window.h"
 #include "screens/attackodds.h"
+#include "screens/carrier.h"
 #include "screens/carrier_state.h"
+#include "screens/examine.h"
 #include "screens/gamescreen_state.h"
 #include "screens/mapdraw.h"
 #include "screens/mapgeom.h"
@@ -37,6 +40,7 @@
 #include "screens/panels.h"
 #include "screens/placement.h"
 #include "screens/purchase_state.h"
+#include "screens/quickmenu.h"
 #include "screens/unitorders.h"
 #include "screens/deploy_state.h"
 #include "world/attack.h"
@@ -436,8 +440,12 @@ i32 GameMapLeftClick(ElementRec* mapElement) {
       !CanAttackYN(gSelectedUnit, unit, 1, 0) && GetReachAt(x, y, &layer) != kUnreachable) {
     unit = nullptr;
   }
+  if (gSelectedUnit == nullptr && unit != nullptr && unit->owner != gCurrentPlayer &&
+      (unit->spotted != 0 || gFogOfWarOn == 0)) {
+    OpenExamineUnit(unit);
+    return 0;
+  }
   if (unit != nullptr && (unit->owner != gCurrentPlayer || bombOwn)) {
-    // Examining an enemy joins with its screen.
     if (!AttackByClick(unit)) MoveSelectedUnitTo(mapElement, x, y);
     EndRecordingWhenGameOver();
     return 0;
@@ -447,7 +455,10 @@ i32 GameMapLeftClick(ElementRec* mapElement) {
     EndRecordingWhenGameOver();
     return 0;
   }
-  if (unit->done != 0) return 0;  // examining joins with its screen
+  if (unit->done != 0) {
+    OpenExamineUnit(unit);
+    return 0;
+  }
   if (gSelectedUnit != nullptr && gSelectedUnit != unit && gSelectedUnit->moved != 0) {
     const bool noMovesLeft = gSupplyRuleOn != 0 ? gSelectedUnit->movesWithFuel == 0 : gSelectedUnit->movesLeft == 0;
     if (gSelectedUnit->attacked != 0 && noMovesLeft) gSelectedUnit->done = 1;
@@ -456,7 +467,8 @@ i32 GameMapLeftClick(ElementRec* mapElement) {
   if (unit == gSelectedUnit) {
     UpdateUnitActionFlags(unit);
     UpdateMenuButtonEnables();
-    return 0;  // the quick menu joins with its screen
+    OpenQuickMenu();
+    return 0;
   }
   SelectUnitAt(unit, x, y);
   return 0;
@@ -485,8 +497,15 @@ i32 GameMapRightClick(ElementRec* mapElement) {
     gDebarkMode = 0;
     gMenuBarEnabled = 1;
   }
-  if (gSelectedUnit != nullptr) DeselectUnit();
-  (void)mapElement;  // examining a unit joins with its screen
+  if (gSelectedUnit != nullptr) {
+    DeselectUnit();
+    return 0;
+  }
+  gShownMap = gMap;
+  u16 x = 0, y = 0;
+  if (!GetHexUnderMouse(&mapElement->view, &x, &y)) return 0;
+  UnitRec* unit = PickUnitAtHex(x, y);
+  if (unit != nullptr && (unit->owner == gCurrentPlayer || unit->spotted != 0)) OpenExamineUnit(unit);
   return 0;
 }
 
@@ -676,6 +695,15 @@ void RedrawGameScreenMap() {
   OffscreenToPrimary(b + 1, map->y, kScreenWidth - 1 - b, kScreenHeight - 1);
 }
 
+void OpenQuickMenu() {
+  std::memset(gHotText, 0, sizeof gHotText);
+  switchToScreen(gQuickMenuScreen, gQuickMenuScreenCount);
+}
+
+void SwitchToMainGameScreen() {
+  switchToScreen(gMainGameScreen, gSideBarsOn != 0 ? gMainGameScreenCount : gMainGameScreenCountNoBars);
+}
+
 void RefreshMapHover() {
   if (!OnGameScreenYN()) return;
   ForgetHover();
@@ -731,16 +759,9 @@ i32 SelectNextUnit() {
     UpdateMenuButtonEnables();
     return -1;
   }
-  if (UnitRec* carrier = GetContainer(unit); carrier != nullptr) {
-    // The carrier screen opens on the plane once it is built.
-    gCarrierReturnUnit = unit;
-    const i32 place = GetContainerSlot(unit);
-    gCarrierSelectedSlot = place < 0 ? kNoCarrierSlot : static_cast<u8>(place);
-    gSelectedUnit = carrier;
-    ShowSelection();
-    UpdateMenuButtonEnables();
-    gCycleUnit = unit;
-    MenuRemoveHotText(nullptr);
+  if (GetContainer(unit) != nullptr) {
+    SelectCarrierOfPlane(unit);
+    switchToScreen(gCarrierScreen, gCarrierScreenCount);
     return 0;
   }
   gSelectedUnit = unit;

@@ -53,6 +53,10 @@ void RedrawMapElement(ElementRec* mapElement);
 // Redraws the main game screen's map and copies it to the display.
 void RedrawGameScreenMap();
 void RefreshMapHover();
+// The quick unit menu for the selected unit.
+void OpenQuickMenu();
+// Switches to the main game screen in the form the side bars choose (46 or 12 elements).
+void SwitchToMainGameScreen();
 void DeselectUnit();
 UnitRec* DetermineNextCycled();
 i32 SelectNextUnit();

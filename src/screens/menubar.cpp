@@ -36,7 +36,6 @@
 namespace {
 
 constexpr const char kModule[] = "menubar";
-constexpr u8 kYes = 'Y';
 
 constexpr u32 kKeyF1 = kVirtualKeyCodeBase + 0x70;
 constexpr u32 kKeyF2 = kVirtualKeyCodeBase + 0x71;

@@ -22,8 +22,12 @@
 #include "frontend/audio_state.h"
 #include "platform/files.h"
 #include "platform/timers.h"
+#include "screens/carrier.h"
 #include "screens/deployphase.h"
 #include "screens/gamescr.h"
+#include "screens/gotounit.h"
+#include "screens/quickmenu.h"
+#include "screens/score.h"
 #include "screens/gamescreen_state.h"
 #include "screens/mapgeom.h"
 #include "screens/mapview_state.h"
@@ -219,9 +223,7 @@ bool RunMenuCommand(u32 b) {
       return true;
     case 5: OpenAudioScreen(); return false;
     case 6: return OpenBuyScreen();
-    case 9:   // the score with its screen,
-    case 19:  // and going to a unit with its list.
-      return false;
+    case 9: OpenScoreScreen(); return false;
     case 7: ToggleAnimations(); return false;
     case 8: SendMessageCommand(); return false;
     case 10: EndTurnCommand(); return false;
@@ -255,6 +257,10 @@ bool RunMenuCommand(u32 b) {
       return false;
     case 18:
       if (gCurrentPlayer < kPlayerCount && gPlayers[gCurrentPlayer].computer == 0) SelectNextUnit();
+      return false;
+    case 19:
+      DebugPrint("Goto unit.\n");
+      OpenGotoUnitScreen();
       return false;
     case 20: ToggleStrategicMap(); return false;
     case 21:
@@ -403,6 +409,7 @@ void DisbandCommand() {
   DestroyUnitAndCheckEnd(unit);
   // A disbanded unit must not stay selected and take orders from an empty slot.
   DeselectUnit();
+  QuickMenuClose();
   gRedrawNeeded = 1;
 }
 
@@ -432,11 +439,13 @@ void UnshowTerrain() {
 
 void ReplacementsCommand() {
   ApplyReplacements(gSelectedUnit, false);
+  QuickMenuClose();
   gRedrawNeeded = 1;
 }
 
 void EliteReplacementsCommand() {
   ApplyReplacements(gSelectedUnit, true);
+  QuickMenuClose();
   gRedrawNeeded = 1;
 }
 
@@ -453,6 +462,7 @@ void RenameCommand() {
 
 void ResupplyCommand() {
   ResupplyUnit(gSelectedUnit);
+  QuickMenuClose();
   gRedrawNeeded = 1;
 }
 
@@ -540,6 +550,7 @@ void EmbarkSelectedUnit() {
 
 void RepairCommand() {
   RepairShip(gSelectedUnit);
+  QuickMenuClose();
   gRedrawNeeded = 1;
 }
 
@@ -547,8 +558,9 @@ void CarrierOrCapCommand() {
   UnitRec* unit = gSelectedUnit;
   if (unit == nullptr) return;
   const u8 unitClass = ClassOfUnit(unit);
-  // The carrier deck joins with the carrier screen.
-  if (unitClass == kClassFighter) {
+  if (unitClass == kClassCarrier) {
+    OpenCarrierScreen();
+  } else if (unitClass == kClassFighter) {
     if (GetCapOf(unit) != nullptr) {
       DebugPrint("Going off cap...\n");
       RemoveFromCap(unit);

@@ -67,8 +67,23 @@ Canvas ScrollArrow(bool up, bool page) {
   return c;
 }
 
-// What the screens draw of buttons.shp: 31 up and 30 pressed for standard buttons, 45/44 Yes,
-// 55/54 No, 17 and 68..70 the hot-text panels, 36..42 and 58/60 the scroll arrows, 67 the
+// A tick (accept) or a cross (refuse) on a button face.
+Canvas Marked(Canvas face, bool accept) {
+  const i32 cx = face.Width() / 2, cy = face.Height() / 2;
+  for (i32 d = 0; d < 2; ++d) {
+    if (accept) {
+      face.Line(cx - 8, cy + d, cx - 3, cy + 5 + d, pal::kGreen);
+      face.Line(cx - 3, cy + 5 + d, cx + 8, cy - 6 + d, pal::kGreen);
+    } else {
+      face.Line(cx - 6 + d, cy - 6, cx + 6 + d, cy + 6, pal::kRed);
+      face.Line(cx + 6 + d, cy - 6, cx - 6 + d, cy + 6, pal::kRed);
+    }
+  }
+  return face;
+}
+
+// What the screens draw of buttons.shp: 31 up and 30 pressed for standard buttons, 45/44 accept,
+// 55/54 refuse, 25/26 the toggle, 17 and 68..70 the hot-text panels, 36..42 and 58/60 the scroll arrows, 67 the
 // submerged mark, 71 the no-action mark, 62..66 the owner markers.
 std::vector<u8> ButtonShapes() {
   std::vector<Frame> out;
@@ -94,10 +109,12 @@ std::vector<u8> ButtonShapes() {
   out[31] = At(ButtonOf(39, 29, "", ButtonState::Up));
   out[2] = At(ButtonOf(68, 18, "", ButtonState::Up));  // a plain face the caller writes on
   out[30] = At(ButtonOf(39, 29, "", ButtonState::Pressed));
-  out[45] = At(ButtonOf(39, 29, "Yes", ButtonState::Up));
-  out[44] = At(ButtonOf(39, 29, "Yes", ButtonState::Pressed));
-  out[55] = At(ButtonOf(39, 29, "No", ButtonState::Up));
-  out[54] = At(ButtonOf(39, 29, "No", ButtonState::Pressed));
+  // Accept (45 up, 44 pressed: Yes and the carrier deck's Done) and refuse (55, 54) carry a tick
+  // and a cross instead of a word.
+  out[45] = At(Marked(ButtonOf(39, 29, "", ButtonState::Up), true));
+  out[44] = At(Marked(ButtonOf(39, 29, "", ButtonState::Pressed), true));
+  out[55] = At(Marked(ButtonOf(39, 29, "", ButtonState::Up), false));
+  out[54] = At(Marked(ButtonOf(39, 29, "", ButtonState::Pressed), false));
   // The purchase screen's two-state toggles (25 on, 26 off) and its class markers (27 chosen,
   // 28 not).
   for (u32 i : {25u, 26u}) {
@@ -112,6 +129,8 @@ std::vector<u8> ButtonShapes() {
     if (i == 27) marker.FillCircle(7, 7, 3, pal::kGolds + 10);
     out[i] = At(marker);
   }
+  // Frame 4 sizes the score page's toggle, so it is as large as the toggle's faces.
+  out[4] = At(ButtonOf(30, 14, "", ButtonState::Up));
   // Scroll arrows: 36/40 one line up, 38/42 one line down, 58/60 eight lines up and down. The
   // pick screen stacks them 10 pixels apart, so none is taller.
   for (u32 i : {36u, 37u, 40u, 41u}) out[i] = At(ScrollArrow(true, false));
@@ -257,12 +276,7 @@ constexpr PanelFileRec kPanelFiles[] = {
     {"setprest.shp", 360, 380, "Hex nation", 4},
     {"indicatr.shp", 16, 16, "", 2},
     {"plcemnt.shp", 40, 30, "", 8},
-    {"carrier.shp", 360, 260, "Carrier deck", 32},
-    {"ctrlbar.shp", 80, 200, "Orders", 8},
-    {"gotounit.shp", 600, 420, "Go to unit", 32},
-    {"score.shp", kScreenW, kScreenH, "Score", 48},
     {"glossary.shp", kScreenW, kScreenH, "Glossary", 48},
-    {"exmnunit.shp", 240, 260, "Unit", 4},
     {"infoscrn.shp", kScreenW, kScreenH, "Information", 8},
 };
 

@@ -319,6 +319,8 @@ constexpr DemoUnit kMidwayUnits[] = {
     // south-west under one over its own hex; both are free to sail west and south.
     {15, 0, 5, 5, Kind::Cap, false, false, 1}, {15, 0, 4, 7, Kind::Cap, false, false, 4},
     {10, 0, 2, 8, Kind::Ship, false},     {15, 0, 2, 8, Kind::Cap, false, false, kCapSameHex},
+    // A dive bomber beside the fighter on each carrier's deck.
+    {16, 0, 4, 6, Kind::Aboard, false},   {16, 1, 9, 6, Kind::Aboard, false},
 };
 
 constexpr DemoUnit kGuadalcanalUnits[] = {
