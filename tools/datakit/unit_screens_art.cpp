@@ -17,7 +17,8 @@ constexpr i32 kScreenW = 640, kScreenH = 480;
 
 Frame At(Canvas image) { return Frame{std::move(image), 0, 0}; }
 
-Canvas Box(i32 w, i32 h, u8 fill = pal::kSteel + 2) {
+// Wells are filled clear of colour 50, the dim text the screens write into some of them.
+Canvas Box(i32 w, i32 h, u8 fill = pal::kSteel + 4) {
   Canvas c(w, h, fill);
   c.Rect(0, 0, w, h, pal::kGolds + 8);
   return c;
@@ -41,7 +42,7 @@ Canvas DeckWindow() {
   Canvas c = Titled(kDeckW, kDeckH, "");
   c.FillRect(80, 70, 270, 40, pal::kSea + 4);       // the flight deck
   c.Rect(80, 70, 270, 40, pal::kBlack);
-  c.FillRect(34, 130, 56, 40, pal::kSteel + 1);      // the picture's well
+  c.FillRect(34, 130, 56, 40, pal::kSteel + 3);      // the picture's well
   c.Button(303, 146, 40, 30, "Launch", ButtonState::Up);
   c.TextCentred(355, 178, 39, 12, "Done", pal::kText);
   return c;
@@ -61,7 +62,7 @@ std::vector<u8> CarrierShapes() {
   std::vector<Frame> out;
   out.push_back(At(DeckWindow()));
   out.push_back(At(Box(270, 14)));
-  out.push_back(At(Box(56, 40, pal::kSteel + 1)));
+  out.push_back(At(Box(56, 40, pal::kSteel + 3)));
   out.push_back(At(Box(kPlaceW, kPlaceH)));
   Canvas empty(kPlaceW, kPlaceH, pal::kSea + 6);
   empty.Rect(0, 0, kPlaceW, kPlaceH, pal::kSea + 12);
