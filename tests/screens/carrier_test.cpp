@@ -358,7 +358,7 @@ TEST_F(QuickMenuTest, TitlesFollowTheUnit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     UnitRec u = UnitOf(c.unitClass);
-    ASSERT_NE(u.equip, kNoEquip);
+    ASSERT_NE(+u.equip, +kNoEquip);
     if (c.mode == kModeMounted) u.mountEquip = EquipOfClass(8);
     if (c.mode == kModeEmbarked) u.embarkEquip = EquipOfClass(19);
     u.mode = c.mode;
