@@ -89,13 +89,15 @@ void DefinePlace(ElementRec& e, u32 k, i32 x0, i32 y0) {
 // Done reached through next-unit cycling: the cycle goes on past the planes aboard this carrier.
 UnitRec* NextUnitNotAboard(const UnitRec* carrier, const UnitRec* returnUnit) {
   const UnitRec* firstSkipped = nullptr;
-  for (;;) {
+  // The cycle visits planes aboard in rising slot order only, so it ends; the bound is a guard.
+  for (u32 step = 0; step < kUnitSlotCount; ++step) {
     UnitRec* next = DetermineNextCycled();
     if (next == nullptr || next == gSelectedUnit || next == returnUnit || next == firstSkipped) return nullptr;
     if (carrier == nullptr || GetContainer(next) != carrier) return next;
     if (firstSkipped == nullptr) firstSkipped = next;
     gCycleUnit = next;
   }
+  return nullptr;
 }
 
 void CloseAfterCycling() {

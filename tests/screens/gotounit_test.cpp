@@ -204,9 +204,11 @@ TEST_F(GotoUnitTest, TheInformationPanelNamesAndBoundsItsValues) {
   e.targetType = 5;
   e.moveMode = 11;
   e.transportable = 4;
+  e.unitClass = 20;
   EXPECT_EQ(textAt(400, 70), "");
   EXPECT_EQ(textAt(400, 56), std::to_string(e.maxMove) + " ");
   EXPECT_EQ(textAt(400, 308), "");
+  EXPECT_EQ(textAt(400, 9), "") << "no class 20";
   // Without an organic transport there is no third column.
   for (const GotoInfoLineRec& l : FormGotoInfoLines(unit)) EXPECT_NE(l.x, 500);
 }
