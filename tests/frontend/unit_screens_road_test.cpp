@@ -41,7 +41,7 @@ class UnitScreensRoadTest : public programfix::ProgramTest {
     ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenFirstLineId + kMidwayRow)));
     ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenStartId)));
     ASSERT_EQ(gCurrentScreen, gOptionScreen);
-    ASSERT_TRUE(Click(ElementOf(gOptionScreen, gOptionScreenCount, kOptionStartId)));
+    ASSERT_TRUE(ClickAndOpenTheTurn(ElementOf(gOptionScreen, gOptionScreenCount, kOptionStartId)));
     ASSERT_EQ(gCurrentScreen, gMainGameScreen);
   }
   static std::pair<i32, i32> HexCentre(u16 col, u16 row) {
@@ -101,8 +101,23 @@ TEST_F(UnitScreensRoadTest, APlayerOpensTheDeckExaminesAUnitFindsOneAndReadsTheS
   UnitRec* carrier = OwnOfClass(kClassCarrier);
   ASSERT_NE(carrier, nullptr);
   const auto [cx, cy] = HexCentre(carrier->x, carrier->y);
+  // The turn opens on a unit of its own; a right click lets it go, so the click selects.
+  if (gSelectedUnit != nullptr) {
+    ASSERT_TRUE(RightClick(cx, cy));
+  }
+  ASSERT_EQ(gSelectedUnit, nullptr);
   ASSERT_TRUE(ClickAt(cx, cy));
   ASSERT_EQ(gSelectedUnit, carrier);
+
+  // Space brings the side bars when the turn opened without them.
+  if (gCurrentScreenCount != gMainGameScreenCount) {
+    SDL_Event space = Key(SDLK_SPACE, SDL_SCANCODE_SPACE, 0);
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    typed.text.text[0] = ' ';
+    ASSERT_TRUE(Run({space, typed}));
+  }
+  ASSERT_EQ(gCurrentScreenCount, gMainGameScreenCount);
 
   // Order 32: the left column's last button while a unit is selected.
   ASSERT_TRUE(Click(gMainGameScreen[12 + 10]));
