@@ -14,6 +14,7 @@
 #include "frontend/transit_state.h"
 #include "game/phasesave.h"
 #include "net/netgame_state.h"
+#include "net/netmsg.h"
 #include "screens/gamescr.h"
 #include "screens/gamescreen_state.h"
 #include "screens/menubar.h"
@@ -153,10 +154,12 @@ void FinishScenario() {
   // step again on the next pass: the scores and the campaign's prestige would count twice.
   gGameOver = 0;
   gEndTurnRequest = 0;
-  // The network game's farewell joins with network play.
   if (gNetworkGame == 0) {
     SetMouseCursor(kNormalCursor);
     EndReplayRecording();
+  } else {
+    // Tells the peer and closes the session; a turn end that decided the game may have done so.
+    EndNetworkScenario();
   }
   StopGameScreenAnimations();
   HandEndToHuman();

@@ -12,6 +12,7 @@
 #include "engine/dlgout.h"
 #include "engine/texts.h"
 #include "engine/yesno.h"
+#include "net/netgame_state.h"
 #include "platform/files.h"
 #include "frontend/campaign_state.h"
 #include "frontend/loadsave.h"
@@ -106,6 +107,19 @@ TEST_F(ScenarioEndTest, ADecidedGameRunsOnFromTheIdlePassToTheEndScreen) {
   EXPECT_EQ(gWinner, 1);
   EXPECT_EQ(gMusicCommand, kMusicStopAtOnce);
   EXPECT_EQ(+gPlayers[gCurrentPlayer].computer, 0) << "the player watching the end takes the keyboard";
+}
+
+TEST_F(ScenarioEndTest, ANetworkGameEndsWithoutClosingTheLocalRecordingOrASessionAlreadyGone) {
+  gPlayers[1].computer = 0;
+  StartReplayRecording();
+  ASSERT_NE(gReplayFile, nullptr);
+  gNetworkGame = 1;  // the session closed at the turn end that decided the game
+  DecideForPlayer(1);
+  RunIdlePass();
+  EXPECT_EQ(gCurrentScreen, gEndGameScreen);
+  EXPECT_NE(gReplayFile, nullptr) << "a network game's records went to the peer, not to this file";
+  gNetworkGame = 0;
+  CloseReplayFile();
 }
 
 TEST_F(ScenarioEndTest, AGameDecidedAtTheTurnEndIsEvaluatedOnce) {
