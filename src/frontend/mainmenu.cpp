@@ -20,6 +20,7 @@
 #include "frontend/globe_state.h"
 #include "frontend/loadsave.h"
 #include "screens/gamescreen_state.h"
+#include "frontend/pickcamp.h"
 #include "frontend/pickscen.h"
 #include "frontend/pickscen_state.h"
 #include "screens/deploy_state.h"
@@ -228,13 +229,6 @@ void DrawCaptionLineNow() {
   if (index >= 0) MainMenuDrawCaption(&gMainMenuScreen[index]);
 }
 
-// Loads a picture into the big buffer; the two pictures there replace each other.
-u8* LoadBigBufferPicture(const char* file, const char* failure) {
-  u8* shapes = LoadDataFile(file, gBigFatBuffer, kBigFatBufferSize, __LINE__, kModule);
-  if (shapes == nullptr) FatalError("%s", failure);
-  return shapes;
-}
-
 // The pressed look of a developer button: buttons.shp 2, 4 or 6 becomes 3, 5 or 7.
 bool IsReleasedFrame(i16 frame) { return frame == 2 || frame == 4 || frame == 6; }
 bool IsPressedFrame(i16 frame) { return frame == 3 || frame == 5 || frame == 7; }
@@ -305,10 +299,8 @@ i32 MainMenuLeave(ElementRec* /*element*/) {
 
 i32 MainMenuCampaignClick(ElementRec* /*element*/) {
   SetGameMode(kModeCampaign);
-  if (gCampSelShape == nullptr) {
-    gGlobeShape = nullptr;
-    gCampSelShape = LoadBigBufferPicture("campaign.shp", "Unable to read gCampSelShape shapes.\n");
-  }
+  LoadCampaignPicture();
+  switchToScreen(gPickCampScreen, gPickCampScreenCount);
   return 0;
 }
 

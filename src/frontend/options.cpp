@@ -14,6 +14,7 @@
 #include "frontend/campaign_state.h"
 #include "frontend/globe.h"
 #include "frontend/mainmenu.h"
+#include "frontend/pickcamp.h"
 #include "frontend/pickscen.h"
 #include "frontend/pickscen_state.h"
 #include "frontend/startplay.h"
@@ -352,8 +353,9 @@ i32 OptionScreenBackClick(ElementRec* element) {
     LoadGlobeShapes();
     DefinePickScenarioScreen();
     switchToScreen(gPickScenScreen, gPickScenScreenCount);
-  } else if (!InCampaignYN()) {
-    // The campaign's way back goes to the campaign choice, which comes with the campaigns.
+  } else if (InCampaignYN()) {
+    switchToScreen(gPickCampScreen, gPickCampScreenCount);
+  } else {
     switchToScreen(gMainMenuScreen, gMainMenuScreenCount);
   }
   FreeOptionShapes();

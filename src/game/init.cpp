@@ -31,6 +31,7 @@
 #include "frontend/globe_state.h"
 #include "frontend/mainmenu.h"
 #include "frontend/options.h"
+#include "frontend/pickcamp.h"
 #include "frontend/pickscen.h"
 #include "frontend/pickscen_state.h"
 #include "frontend/scentable.h"
@@ -257,6 +258,7 @@ void ShareCarrierButtonDrawer() {
 
 void InitScreens() {
   DefineMainMenuScreen();
+  DefinePickCampaignScreen();
   DefineMainGameScreen();
   InstallCombatView();
   DefineLoadSaveScreen();

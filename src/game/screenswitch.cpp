@@ -10,6 +10,7 @@
 #include "engine/tools.h"
 #include "frontend/loadsave.h"
 #include "frontend/mainmenu.h"
+#include "frontend/pickcamp.h"
 #include "frontend/pickscen.h"
 #include "frontend/pickscen_state.h"
 #include "game/reset.h"
@@ -54,6 +55,7 @@ void OnScreenSwitch(ElementRec* leaving, ElementRec* entering) {
   if (leaving != nullptr && leaving == gPickScenScreen && entering != leaving) DropGlobeHoverMarker();
   if (entering != nullptr && entering == gPickScenScreen) SetGameMode(kModeScenarioGame);
   if (entering != nullptr && entering == gMultiplayerStartScreen) gMusicCommand = 0;
+  if (entering != nullptr && entering == gPickCampScreen) SetGameMode(kModeCampaign);
   if (entering == gMainMenuScreen) {
     EnterMainMenu();
   } else if (leaving != nullptr && leaving == gMainMenuScreen) {

@@ -30,6 +30,17 @@ std::string FileName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Whether an archived file has the same archive base name as this one.
+bool SharesArchivedBaseName(const datakit::Kit& kit, const std::string& name) {
+  const std::string base = datakit::ArchiveKey(name).substr(0, datakit::ArchiveKey(name).find('.'));
+  for (const datakit::FileEntry& other : kit.Files()) {
+    if (other.placement == datakit::Placement::Loose) continue;
+    const std::string key = datakit::ArchiveKey(FileName(other.path));
+    if (key.substr(0, key.find('.')) == base) return true;
+  }
+  return false;
+}
+
 class ArchiveKitTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,7 +63,10 @@ class ArchiveKitTest : public ::testing::Test {
     for (const datakit::FileEntry& file : kit.Files()) {
       const std::string name = FileName(file.path);
       if (file.placement == datakit::Placement::Loose) {
-        EXPECT_EQ(VlxGetFileSize(name.c_str()), -1) << name << " is loose only";
+        // An extension the archives do not hold searches every entry by base name.
+        if (!SharesArchivedBaseName(kit, name)) {
+          EXPECT_EQ(VlxGetFileSize(name.c_str()), -1) << name << " is loose only";
+        }
         continue;
       }
       EXPECT_EQ(GameFileExists(file.path.c_str()), file.placement == datakit::Placement::Both) << file.path;

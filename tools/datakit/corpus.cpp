@@ -34,7 +34,7 @@ struct KindRec {
 constexpr KindRec kKinds[] = {
     {"shp", "fuzz_shape_file"}, {"til", "fuzz_shape_file"},   {"dat", "fuzz_font_file"},
     {"eqp", "fuzz_equipment_file"}, {"map", "fuzz_map_file"}, {"txt", "fuzz_text_tables"},
-    {"txt", "fuzz_read_lines"},  {"txt", "fuzz_map_file"},
+    {"txt", "fuzz_read_lines"},  {"txt", "fuzz_map_file"},  {"bin", "fuzz_campaign_file"},
 };
 
 class CorpusWriter {
