@@ -4,6 +4,8 @@
 
 #include "ai/aiconquer.h"
 #include "ai/aicounts.h"
+#include "ai/aifocus.h"
+#include "ai/aiorders.h"
 #include "engine/debuglog.h"
 #include "engine/graph.h"
 #include "engine/pump.h"
@@ -125,6 +127,9 @@ void AiPlayTurn() {
   AiAddUpUnits();
   UpdateMusic();
   DebugPrint("did addupunits.\n");
+  AiChooseFocus();
+  UpdateMusic();
+  DebugPrint("did choose focus.\n");
   if (gGameOver == 0) {
     AiPinSupport();
     DebugPrint("did pin support.\n");
@@ -134,6 +139,12 @@ void AiPlayTurn() {
     AiConquer();
     DebugPrint("did conquer.\n");
   }
+  UpdateMusic();
+  if (gGameOver == 0) {
+    AiOrderAllUnits();
+    DebugPrint("did order all units.\n");
+  }
+  gAiOrderPass = 0;
 }
 
 void AiDismount() {

@@ -2,6 +2,7 @@
 
 #include "ai/ai.h"
 #include "ai/aimoves.h"
+#include "ai/aiorders.h"
 #include "engine/equip.h"
 #include "engine/pump.h"
 #include "world/map.h"
@@ -77,10 +78,9 @@ void ConquerObjective(u32 p, const AiObjectiveRec& o) {
   UnitRec* there = gHexUnits[o.x][o.y].ground;
   if (there != nullptr && there->owner != p) return;
   if (there != nullptr) {
-    // An own unit that moved in earlier this turn: the onward order that would free the hex
-    // for a better holder belongs to the order phase.
+    // An own unit that moved in earlier this turn moves on when another could hold the hex.
     AiComputeMoveRange(there);
-    if (gMoveRangeFound != 0) CouldRelieveYN(o.x, o.y);
+    if (gMoveRangeFound != 0 && CouldRelieveYN(o.x, o.y)) AiOrderUnit(there, 1);
     if (gHexUnits[o.x][o.y].ground != nullptr) return;
   }
   for (u8 k = 0; k < kAiKindCount && gGameOver == 0; ++k) {

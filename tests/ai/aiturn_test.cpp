@@ -53,7 +53,7 @@ class AiTurnTest : public RulesTest {
   u8 savedDebug_ = 0;
 };
 
-TEST_F(AiTurnTest, ThePhasesLogTheirLinesInOrderAndADecidedGameSkipsTheLastTwo) {
+TEST_F(AiTurnTest, ThePhasesLogTheirLinesInOrderAndADecidedGameSkipsTheLastThree) {
   Put(0, 1, kFoot, 3, 3);
   struct Case {
     u8 debug;
@@ -61,8 +61,9 @@ TEST_F(AiTurnTest, ThePhasesLogTheirLinesInOrderAndADecidedGameSkipsTheLastTwo) 
     const char* lines;
   };
   const Case cases[] = {
-      {1, 0, "did dismount.|did addupobjectives.|did fillcontinent.|did addupunits.|did pin support.|did conquer.|"},
-      {1, 1, "did dismount.|did addupobjectives.|did fillcontinent.|did addupunits.|"},
+      {1, 0, "did dismount.|did addupobjectives.|did fillcontinent.|did addupunits.|did choose focus.|did pin support.|"
+             "did conquer.|did order all units.|"},
+      {1, 1, "did dismount.|did addupobjectives.|did fillcontinent.|did addupunits.|did choose focus.|"},
       {0, 0, ""},
   };
   for (const Case& c : cases) {

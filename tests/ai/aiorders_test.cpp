@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "ai/ai.h"
+#include "ai/aiairnaval.h"
+#include "ai/aicounts.h"
+#include "ai/aifocus.h"
+#include "ai/aimoves.h"
+#include "ai/aiorders.h"
+#include "engine/pump.h"
+#include "world/map.h"
+#include "world/movement.h"
+#include "world/unitrules.h"
+#include "../world/rules_fixture.h"
+
+namespace {
+
+using namespace rulesfix;
+
+constexpr u8 kDeepSea = 31;
+
+class AiOrderTest : public RulesTest {
+ protected:
+  void SetUp() override {
+    RulesTest::SetUp();
+    gGameOver = 0;
+    gWinner = kWinnerRunning;
+    std::memset(gAiPinned, 0, sizeof gAiPinned);
+    std::memset(gAiObjectives, 0, sizeof gAiObjectives);
+    std::memset(gAiObjectiveCount, 0, sizeof gAiObjectiveCount);
+    std::memset(gAiFocusList, 0, sizeof gAiFocusList);
+    gAiFocusCount = 0;
+    gAiOrderPass = 0;
+  }
+  void TearDown() override {
+    gGameOver = 0;
+    RulesTest::TearDown();
+  }
+  void Sea(u16 x0, u16 y0, u16 x1, u16 y1) {
+    for (u16 x = x0; x <= x1; ++x) {
+      for (u16 y = y0; y <= y1; ++y) Paint(x, y, kDeepSea);
+    }
+  }
+  UnitRec& Ready(u32 slot, u32 player, u16 equip, u16 x, u16 y) {
+    UnitRec& u = Put(slot, player, equip, x, y);
+    ResetUnitMovePoints(&u);
+    return u;
+  }
+  void Survey() {
+    AiAddUpObjectives();
+    AiFillContinents();
+    AiAddUpUnits();
+  }
+};
+
+TEST(AiPassTable, EachClassIsOrderedInItsPasses) {
+  struct Case {
+    u8 cls;
+    const char* passes;  // '1' where the pass orders the class
+  };
+  const Case cases[] = {
+      {0, "000011"},  {1, "000011"},  {2, "111111"},  {3, "000011"},  {4, "000100"},  {5, "011111"},
+      {6, "011111"},  {7, "000111"},  {8, "000011"},  {9, "000011"},  {10, "000100"}, {11, "010000"},
+      {12, "000100"}, {13, "111111"}, {14, "000100"}, {15, "001000"}, {16, "000100"}, {17, "000100"},
+      {18, "000001"}, {19, "000001"}, {20, "000000"}, {255, "000000"},
+  };
+  for (const Case& c : cases) {
+    std::string got;
+    for (u8 pass = 0; pass < kAiOrderPasses; ++pass) got += AiPassOrdersClassYN(pass, c.cls) ? '1' : '0';
+    EXPECT_EQ(got, c.passes) << "class " << int(c.cls);
+  }
+  EXPECT_FALSE(AiPassOrdersClassYN(kAiOrderPasses, 2));
+}
+
+TEST_F(AiOrderTest, AMountedUnitIsOrderedByItsOwnClass) {
+  UnitRec& rider = Ready(0, 0, kFoot, 2, 2);
+  rider.mountEquip = kTruck;
+  rider.mode = kModeMounted;
+  EXPECT_EQ(AiPassClass(&rider), 0);
+  rider.mode = kModeOwn;
+  EXPECT_EQ(AiPassClass(&Ready(1, 0, kCarrier, 9, 9)), 11);
+}
+
+TEST_F(AiOrderTest, ALandUnitTakesAnEmptyEnemyObjectiveWithinReach) {
+  UnitRec& foot = Ready(0, 0, kFoot, 2, 2);
+  gAiObjectives[0][1] = AiObjectiveRec{4, 2, 0, 0, 0, 255, 0, 0};
+  gAiObjectives[1][1] = AiObjectiveRec{3, 2, 0, 0, 0, 255, 0, 0};
+  gAiObjectiveCount[1] = 2;
+  ComputeMoveRange(&foot);
+  AiGrabEmptyObjective(&foot);
+  EXPECT_EQ(+foot.x, 4);  // the first in list order, not the nearest
+  EXPECT_EQ(+foot.y, 2);
+
+  // A pinned unit keeps its place; a held objective is not empty.
+  UnitRec& other = Ready(1, 0, kFoot, 6, 6);
+  AiPin(&other);
+  gAiObjectives[0][1] = AiObjectiveRec{7, 6, 0, 0, 0, 255, 0, 0};
+  gAiObjectiveCount[1] = 1;
+  ComputeMoveRange(&other);
+  AiGrabEmptyObjective(&other);
+  EXPECT_EQ(+other.x, 6);
+}
+
+TEST_F(AiOrderTest, AUnitNearItsTargetOnItsBestCoveredHexStays) {
+  UnitRec& foot = Ready(0, 0, kFoot, 3, 3);
+  foot.entrench = 9;  // no open hex around gives that cover
+  ComputeMoveRange(&foot);
+  u16 x = 0;
+  u16 y = 0;
+  EXPECT_FALSE(AiBestDefensiveHex(6, 3, &foot, &x, &y));
+  EXPECT_EQ(x, kAiNoHex);
+
+  foot.entrench = 0;
+  Paint(4, 3, 5);  // a covered hex in reach
+  ComputeMoveRange(&foot);
+  u8 layer = 0;
+  ASSERT_NE(GetReachAt(4, 3, &layer), kUnreachable);
+  EXPECT_TRUE(AiBestDefensiveHex(6, 3, &foot, &x, &y));
+  EXPECT_EQ(x, 4);
+  EXPECT_EQ(y, 3);
+}
+
+TEST_F(AiOrderTest, AFighterCoversTheUncoveredCarrierFromItsFarthestNeighbour) {
+  Sea(5, 3, 11, 9);
+  const UnitRec& carrier = Ready(0, 0, kCarrier, 8, 6);
+  UnitRec& fighter = Ready(1, 0, kFighter, 3, 6);
+  ComputeMoveRange(&fighter);
+  i32 best = -1;
+  u16 bx = 0;
+  u16 by = 0;
+  for (u8 dir : kAiNeighbourDirs) {
+    u16 nx = 0;
+    u16 ny = 0;
+    if (!AiNeighbourHex(dir, carrier.x, carrier.y, &nx, &ny)) continue;
+    const i32 d = GetHexDistance(static_cast<i16>(nx), static_cast<i16>(ny), 3, 6);
+    if (d > best) {
+      best = d;
+      bx = nx;
+      by = ny;
+    }
+  }
+  AiFighterCoverCarrier(&fighter);
+  EXPECT_EQ(+fighter.x, bx);
+  EXPECT_EQ(+fighter.y, by);
+  EXPECT_TRUE(AiIsPinnedYN(&fighter));
+
+  // A second fighter finds the carrier covered and stays.
+  UnitRec& second = Ready(2, 0, kFighter, 2, 2);
+  ComputeMoveRange(&second);
+  AiFighterCoverCarrier(&second);
+  EXPECT_EQ(+second.x, 2);
+  EXPECT_FALSE(AiIsPinnedYN(&second));
+}
+
+TEST_F(AiOrderTest, TheStandOffBoxLiesAwayFromTheEnemy) {
+  // Radius 4 around (10, 10): the plain box is (6..14, 6..14); h = 2.
+  struct Case {
+    u8 dir;
+    i32 lox, loy, hix, hiy;
+  };
+  const Case cases[] = {
+      {0, 8, 6, 12, 10}, {1, 10, 6, 14, 10}, {2, 10, 8, 14, 12}, {3, 10, 10, 14, 14},
+      {4, 8, 10, 12, 14}, {5, 6, 10, 10, 14}, {6, 6, 8, 10, 12}, {7, 6, 6, 10, 10},
+  };
+  gMap.width = 40;
+  gMap.height = 40;
+  AiBoxCornerRec plainLo{};
+  AiBoxCornerRec plainHi{};
+  AiRangeBox(10, 10, 4, &plainLo, &plainHi);
+  ASSERT_EQ(plainLo.x, 6);
+  ASSERT_EQ(plainHi.x, 14);
+  for (const Case& c : cases) {
+    AiBoxCornerRec lo{};
+    AiBoxCornerRec hi{};
+    AiStandOffBox(10, 10, 4, c.dir, &lo, &hi);
+    EXPECT_EQ(lo.x, c.lox) << "dir " << int(c.dir);
+    EXPECT_EQ(lo.y, c.loy) << "dir " << int(c.dir);
+    EXPECT_EQ(hi.x, c.hix) << "dir " << int(c.dir);
+    EXPECT_EQ(hi.y, c.hiy) << "dir " << int(c.dir);
+  }
+}
+
+TEST_F(AiOrderTest, TheBombardReachIsTheRangeTimesTheModifierAtMost255) {
+  UnitRec& ship = Ready(0, 0, kDestroyer, 9, 9);
+  struct Case {
+    u8 range;
+    u16 modifier;
+    u8 reach;
+  };
+  const Case cases[] = {{3, 0, 3}, {3, 1, 3}, {3, 4, 12}, {20, 12, 240}, {20, 13, 255}, {200, 300, 255}};
+  for (const Case& c : cases) {
+    gEquipment[kDestroyer].range = c.range;
+    gMap.islandRangeModifier = c.modifier;
+    EXPECT_EQ(AiBombardReach(&ship), c.reach) << int(c.range) << " x " << c.modifier;
+  }
+}
+
+TEST_F(AiOrderTest, AClassNineShipDoesNotJoinACarrierWithTwoEscortsBeside) {
+  Sea(2, 2, 11, 9);
+  const UnitRec& carrier = Ready(0, 0, kCarrier, 7, 5);
+  UnitRec& ship = Ready(3, 0, kDestroyer, 4, 5);
+  u16 placed = 0;
+  u16 free[6][2];
+  u32 freeCount = 0;
+  for (u8 dir : kAiNeighbourDirs) {
+    u16 nx = 0;
+    u16 ny = 0;
+    if (!AiNeighbourHex(dir, carrier.x, carrier.y, &nx, &ny)) continue;
+    free[freeCount][0] = nx;
+    free[freeCount][1] = ny;
+    ++freeCount;
+  }
+  ASSERT_GE(freeCount, 4u);
+  for (u16 i = 0; i < 2; ++i) {
+    Ready(1 + i, 0, kDestroyer, free[i][0], free[i][1]);
+    ++placed;
+  }
+  ComputeMoveRange(&ship);
+  AiEscortCarrier(&ship);
+  EXPECT_EQ(+ship.x, 4);
+  EXPECT_FALSE(AiIsPinnedYN(&ship));
+
+  // With one escort beside, the ship joins.
+  gUnits[2][0].strength = 0;
+  RebuildUnitMap();
+  ComputeMoveRange(&ship);
+  AiEscortCarrier(&ship);
+  EXPECT_EQ(GetHexDistance(static_cast<i16>(ship.x), static_cast<i16>(ship.y), 7, 5), 1);
+  EXPECT_TRUE(AiIsPinnedYN(&ship));
+  (void)placed;
+}
+
+TEST_F(AiOrderTest, ACarrierNeverAttacks) {
+  Sea(2, 2, 11, 9);
+  UnitRec& carrier = Ready(0, 0, kCarrier, 6, 5);
+  UnitRec& enemy = Ready(0, 1, kDestroyer, 7, 5);
+  const u8 before = enemy.strength;
+  Survey();
+  AiOrderUnit(&carrier, 0);
+  EXPECT_EQ(+carrier.attacked, 0);
+  EXPECT_EQ(+enemy.strength, +before);
+}
+
+TEST_F(AiOrderTest, TheOrderPhaseLeavesGameOverAndPassAsItFoundThem) {
+  Ready(0, 0, kFoot, 2, 2);
+  Ready(0, 1, kFoot, 9, 8);
+  Survey();
+  AiChooseFocus();
+  AiOrderAllUnits();
+  EXPECT_EQ(gAiOrderPass, kAiOrderPasses - 1);
+  gGameOver = 1;
+  gAiOrderPass = 0;
+  AiOrderAllUnits();
+  EXPECT_EQ(gAiOrderPass, 0);
+}
+
+}  // namespace
