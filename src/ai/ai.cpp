@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ai/aiconquer.h"
+#include "ai/aibuy.h"
 #include "ai/aicounts.h"
 #include "ai/aifocus.h"
 #include "ai/aiorders.h"
@@ -130,6 +131,10 @@ void AiPlayTurn() {
   AiChooseFocus();
   UpdateMusic();
   DebugPrint("did choose focus.\n");
+  AiChooseBuyTypes();
+  DebugPrint("did buy types\n");
+  AiSpendPrestige();
+  DebugPrint("did spend prestige.\n");
   if (gGameOver == 0) {
     AiPinSupport();
     DebugPrint("did pin support.\n");

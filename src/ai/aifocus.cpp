@@ -307,6 +307,8 @@ u16 AiScoreObjective(u32 index) {
 void AiChooseFocus() {
   const u32 p = gCurrentPlayer;
   if (p >= kPlayerCount) return;
+  // The kept list may come from a saved game of another map or an older program.
+  AiCheckLoadedFocusList();
   const u32 limit = gMap.mapType == 1 ? gScenario.navalCoreLimit[p] : gScenario.coreLimit[p];
   // Summed at full width and held to the list's size: many auxiliary slots would run past it.
   gAiFocusCount = static_cast<u16>(std::min<u32>((limit + gPlayers[p].auxSlots) / kFocusDivisor + 1, kAiFocusEntries));

@@ -61,9 +61,11 @@ TEST_F(AiTurnTest, ThePhasesLogTheirLinesInOrderAndADecidedGameSkipsTheLastThree
     const char* lines;
   };
   const Case cases[] = {
-      {1, 0, "did dismount.|did addupobjectives.|did fillcontinent.|did addupunits.|did choose focus.|did pin support.|"
+      {1, 0, "did dismount.|did addupobjectives.|did fillcontinent.|did addupunits.|did choose focus.|did buy types|"
+             "did spend prestige.|did pin support.|"
              "did conquer.|did order all units.|"},
-      {1, 1, "did dismount.|did addupobjectives.|did fillcontinent.|did addupunits.|did choose focus.|"},
+      {1, 1, "did dismount.|did addupobjectives.|did fillcontinent.|did addupunits.|did choose focus.|did buy types|"
+             "did spend prestige.|"},
       {0, 0, ""},
   };
   for (const Case& c : cases) {
