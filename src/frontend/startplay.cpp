@@ -91,6 +91,10 @@ void SetUpLoadedScenario() {
   gWinner = kWinnerRunning;
   InitPlayerUnitLimits();
   for (u8& built : gAiPlanBuilt) built = 0;
+  // A new game starts without the aims of the last one.
+  for (auto& row : gAiFocusList) {
+    for (AiFocusRec& e : row) e = AiFocusRec{0xFFFF, 0, 0, 0, 0, 0, 0};
+  }
   gCurrentPlayer = gScenario.firstPlayer;
   for (u32 player = 0; player < kPlayerCount; ++player) {
     // A modifier outside the range has no prestige frame to show and no rule; it counts as 0.

@@ -2,6 +2,8 @@
 // player's, scripted through the window system; and a game the computer plays on both sides.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstdlib>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "screens/menubar.h"
 #include "platform/timers.h"
 #include "world/map.h"
+#include "world/scenfile.h"
 #include "world/turnchange.h"
 #include "world/turn_state.h"
 #include "world/units.h"
@@ -26,6 +29,7 @@
 namespace {
 
 constexpr u16 kMidwayRow = 3;
+constexpr u16 kStraitsRow = 2;
 constexpr u32 kEndTurnButton = 10;
 constexpr u16 kEskPortX = 2;
 constexpr u16 kEskPortY = 2;
@@ -48,10 +52,11 @@ class ComputerTurnRoadTest : public programfix::ProgramTest {
     static u32 now = 0;
     return now += 500;
   }
-  void PickMidway() {
+  void PickMidway() { PickRow(kMidwayRow); }
+  void PickRow(u16 row) {
     ASSERT_TRUE(Click(ElementOf(gMainMenuScreen, gMainMenuScreenCount, kMainMenuScenarioId)));
     ASSERT_EQ(gCurrentScreen, gPickScenScreen);
-    ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenFirstLineId + kMidwayRow)));
+    ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenFirstLineId + row)));
     ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenStartId)));
     ASSERT_EQ(gCurrentScreen, gOptionScreen);
   }
@@ -163,6 +168,42 @@ TEST_F(ComputerTurnRoadTest, TheComputerPlaysBothSidesToTheEndOfTheScenario) {
       EXPECT_EQ(GetUnitAtHex(u.x, u.y, IsPlaneYN(&u) ? kLayerAir : kLayerGround), &u);
     }
   }
+}
+
+TEST_F(ComputerTurnRoadTest, OnTheStraitsBothComputerSidesBuyAndFightToTheEnd) {
+  PickRow(kStraitsRow);
+  ASSERT_NE(std::strstr(gScenarioFileName, "guadcnl"), nullptr) << gScenarioFileName;
+  for (u32 player = 0; player < 2; ++player) {
+    ElementRec* computer = ControlOf(player, kOptionComputerFrame);
+    ASSERT_NE(computer, nullptr) << player;
+    ASSERT_TRUE(Click(*computer));
+  }
+  bool heldAtStart[kUnitSlotCount][2] = {};
+  for (u32 p = 0; p < 2; ++p) {
+    for (u32 slot = 0; slot < kUnitSlotCount; ++slot) heldAtStart[slot][p] = gUnits[slot][p].strength > 0;
+  }
+  gShowAiMovesOn = 0;
+  SetTimerClock(&FastClock);
+  ASSERT_TRUE(Click(ElementOf(gOptionScreen, gOptionScreenCount, kOptionStartId)));
+  u32 bought = 0;
+  for (int i = 0; i < 60 && gCurrentScreen != gEndGameScreen; ++i) {
+    ASSERT_TRUE(Run({}));
+    for (u32 p = 0; p < 2; ++p) {
+      for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
+        if (heldAtStart[slot][p] || gUnits[slot][p].strength == 0) continue;
+        heldAtStart[slot][p] = true;
+        ++bought;
+        // A bought unit stands in its player's own part of the unit table.
+        const PlayerRec& pl = gPlayers[p];
+        EXPECT_TRUE(slot < pl.coreSlots || (slot >= kFirstAuxSlot && slot < kFirstAuxSlot + pl.auxSlots)) << slot;
+      }
+    }
+  }
+  EXPECT_EQ(gCurrentScreen, gEndGameScreen);
+  EXPECT_NE(gWinner, kWinnerRunning);
+  EXPECT_GT(bought, 0u) << "the computer buys";
+  EXPECT_GT(gPointsLost[0] + gPointsLost[1], 0u) << "and fights";
+  EXPECT_EQ(gAiTurnRunning, 0);
 }
 
 }  // namespace

@@ -390,12 +390,12 @@ const DemoScenario kDemoScenarios[] = {
      "Two island garrisons face each other across a narrow sound. Each side has a carrier group, "
      "a destroyer screen and a landing force at sea. Hold your own towns and take the enemy's "
      "before the monsoon turns end.",
-     4, 6, 42, 10, {600, 600}, 40, 120, kMidwayUnits, std::size(kMidwayUnits), 0, kWeatherRain, 1},
+     4, 6, 42, 10, {600, 600}, 40, 400, kMidwayUnits, std::size(kMidwayUnits), 0, kWeatherRain, 1},
     {"guadcnl", &kStraits, "The Straits",
      "Two coasts divided by a strait dotted with small islands. Both fleets are at sea, the "
      "airfields are full and the landing craft wait offshore. Whoever controls the straits "
      "controls the war.",
-     7, 8, 42, 16, {900, 900}, 60, 160, kGuadalcanalUnits, std::size(kGuadalcanalUnits), 0, 0, 1, 1},
+     7, 8, 42, 16, {900, 900}, 60, 600, kGuadalcanalUnits, std::size(kGuadalcanalUnits), 0, 0, 1, 1},
 };
 
 constexpr u8 kSideNations[2] = {14, 28};
