@@ -132,8 +132,10 @@ void AiPlayTurn() {
   UpdateMusic();
   DebugPrint("did choose focus.\n");
   AiChooseBuyTypes();
+  UpdateMusic();
   DebugPrint("did buy types\n");
   AiSpendPrestige();
+  UpdateMusic();
   DebugPrint("did spend prestige.\n");
   if (gGameOver == 0) {
     AiPinSupport();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/ai.h"
 #include "ai/aiconquer.h"
 #include "ai/aicounts.h"
 #include "ai/aimoves.h"

@@ -130,7 +130,7 @@ void RelieveHolder(AiObjectiveRec& o, UnitRec* u, u8* slot) {
       return;
     }
   }
-  ComputeMoveRange(u);
+  AiComputeMoveRange(u);
   if (gMoveRangeFound == 0) return;
   u32 cost = 0;
   if (*slot != kAiNoPlanSlot && AiPickGarrisonType(o.x, o.y, &cost) != kAiNoType) {
