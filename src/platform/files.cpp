@@ -165,19 +165,44 @@ bool ReadGameFile(const char* winPath, std::vector<u8>& out) {
   return ok;
 }
 
-bool WriteGameFileAtomic(const char* winPath, const void* data, std::size_t size) {
-  if (winPath == nullptr) return false;
+namespace {
+
+std::string StagedPath(const char* winPath) {
+  if (winPath == nullptr) return std::string();
   const std::string path = ResolvePath(winPath);
-  if (path.empty()) return false;
-  const std::string temp = path + ".tmp";
+  return path.empty() ? path : path + ".tmp";
+}
+
+}  // namespace
+
+bool StageGameFile(const char* winPath, const void* data, std::size_t size) {
+  const std::string temp = StagedPath(winPath);
+  if (temp.empty()) return false;
   std::FILE* file = std::fopen(temp.c_str(), "wb");
   if (file == nullptr) return false;
   bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
   ok = std::fflush(file) == 0 && ok;
   ok = std::fclose(file) == 0 && ok;
-  if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+  if (!ok) std::remove(temp.c_str());
+  return ok;
+}
+
+bool CommitStagedGameFile(const char* winPath) {
+  const std::string temp = StagedPath(winPath);
+  if (temp.empty()) return false;
+  const std::string path = temp.substr(0, temp.size() - 4);
+  if (std::rename(temp.c_str(), path.c_str()) == 0) return true;
   std::remove(temp.c_str());
   return false;
+}
+
+void DiscardStagedGameFile(const char* winPath) {
+  const std::string temp = StagedPath(winPath);
+  if (!temp.empty()) std::remove(temp.c_str());
+}
+
+bool WriteGameFileAtomic(const char* winPath, const void* data, std::size_t size) {
+  return StageGameFile(winPath, data, size) && CommitStagedGameFile(winPath);
 }
 
 bool GameFileExists(const char* winPath) {

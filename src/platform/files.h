@@ -53,6 +53,13 @@ bool ReadGameFile(const char* winPath, std::vector<u8>& out);
 // file whole. False when any step fails.
 bool WriteGameFileAtomic(const char* winPath, const void* data, std::size_t size);
 
+// The two halves of that write, for files that must be replaced together: the new contents
+// go to a temporary beside the file (false, and no temporary left, when that fails), and a
+// commit renames it over the file (false, the temporary removed, when the rename fails).
+bool StageGameFile(const char* winPath, const void* data, std::size_t size);
+bool CommitStagedGameFile(const char* winPath);
+void DiscardStagedGameFile(const char* winPath);
+
 // True when the file exists.
 bool GameFileExists(const char* winPath);
 
