@@ -42,19 +42,11 @@ class PurchaseRoadTest : public programfix::ProgramTest {
     programfix::ProgramTest::SetUp();
   }
   void StartMidway() {
-    ASSERT_TRUE(Click(ElementOf(gMainMenuScreen, gMainMenuScreenCount, kMainMenuScenarioId)));
-    ASSERT_EQ(gCurrentScreen, gPickScenScreen);
-    ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenFirstLineId + kMidwayRow)));
-    ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenStartId)));
-    ASSERT_EQ(gCurrentScreen, gOptionScreen);
-    ASSERT_TRUE(ClickAndOpenTheTurn(ElementOf(gOptionScreen, gOptionScreenCount, kOptionStartId)));
-    ASSERT_EQ(gCurrentScreen, gMainGameScreen);
+    PlayStockScenario(kMidwayRow);
+    if (HasFatalFailure()) return;
     // The menu bar's buttons are in the side bars: Space shows them when they are hidden.
     if (gCurrentScreenCount != gMainGameScreenCount) {
-      SDL_Event typed{};
-      typed.type = SDL_TEXTINPUT;
-      typed.text.text[0] = ' ';
-      ASSERT_TRUE(Run({Key(SDLK_SPACE, SDL_SCANCODE_SPACE, 0), typed}));
+      ASSERT_TRUE(Run({Key(SDLK_SPACE, SDL_SCANCODE_SPACE, 0), Typed(' ')}));
     }
     ASSERT_EQ(gCurrentScreenCount, gMainGameScreenCount);
   }

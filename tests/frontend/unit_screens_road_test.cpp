@@ -36,27 +36,8 @@ class UnitScreensRoadTest : public programfix::ProgramTest {
     gPickScenSelectedRow = 0;
     programfix::ProgramTest::SetUp();
   }
-  void StartMidway() {
-    ASSERT_TRUE(Click(ElementOf(gMainMenuScreen, gMainMenuScreenCount, kMainMenuScenarioId)));
-    ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenFirstLineId + kMidwayRow)));
-    ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenStartId)));
-    ASSERT_EQ(gCurrentScreen, gOptionScreen);
-    ASSERT_TRUE(ClickAndOpenTheTurn(ElementOf(gOptionScreen, gOptionScreenCount, kOptionStartId)));
-    ASSERT_EQ(gCurrentScreen, gMainGameScreen);
-  }
-  static std::pair<i32, i32> HexCentre(u16 col, u16 row) {
-    gShownMap = gMap;
-    i32 x = 0, y = 0;
-    HexReferencePoint(col, row, 0, &x, &y);
-    const ElementRec* map = GetGameMapElement();
-    return {map->view.x0 + x + HexWidth(gZoomLevel) / 2, map->view.y0 + y + HexRowPitch(gZoomLevel) / 2};
-  }
-  static SDL_Event RightButton(bool down, i32 x, i32 y) {
-    SDL_Event ev = Button(down, x, y);
-    ev.button.button = SDL_BUTTON_RIGHT;
-    return ev;
-  }
-  bool RightClick(i32 x, i32 y) { return Run({Motion(x, y), RightButton(true, x, y), RightButton(false, x, y)}); }
+  void StartMidway() { PlayStockScenario(kMidwayRow); }
+  bool RightClick(i32 x, i32 y) { return Run({Motion(x, y), Button(true, x, y, SDL_BUTTON_RIGHT), Button(false, x, y, SDL_BUTTON_RIGHT)}); }
   bool ClickAt(i32 x, i32 y) { return Run({Motion(x, y), Button(true, x, y), Button(false, x, y)}); }
   static UnitRec* OwnOfClass(u8 unitClass) {
     for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
