@@ -68,14 +68,7 @@ void ReportAgainstMemcpy(benchmark::State& state, Clock::duration elapsed) {
 
 // A 640 x 480 frame of mixed art: stretches of one colour, stretches of changing pixels and holes.
 std::vector<u8> FullScreenShape() {
-  std::vector<u8> file(8 + 8 + 24, 0);
-  const u32 count = 1, offset = 16;
-  std::memcpy(file.data() + 4, &count, 4);
-  std::memcpy(file.data() + 8, &offset, 4);
-  const i32 box[4] = {0, 0, 639, 479};
-  const u32 size = 640u << 16 | 480u;
-  std::memcpy(file.data() + 16, &size, 4);
-  std::memcpy(file.data() + 24, box, sizeof box);
+  std::vector<u8> file = headless::FullFrameShapeHeader();
   for (int y = 0; y < 480; ++y) {
     int x = 0;
     while (x < 640) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "engine/draw.h"
 #include "engine/graph.h"
@@ -15,6 +17,19 @@
 #include "platform/timers.h"
 
 namespace headless {
+
+// The table and frame header of a shape file with one 640 x 480 frame; its coded rows follow.
+inline std::vector<u8> FullFrameShapeHeader() {
+  std::vector<u8> file(8 + 8 + 24, 0);
+  const u32 count = 1, offset = 16;
+  std::memcpy(file.data() + 4, &count, 4);
+  std::memcpy(file.data() + 8, &offset, 4);
+  const i32 box[4] = {0, 0, 639, 479};
+  const u32 size = 640u << 16 | 480u;
+  std::memcpy(file.data() + 16, &size, 4);
+  std::memcpy(file.data() + 24, box, sizeof box);
+  return file;
+}
 
 // False when the heap or the display cannot be had; a caller with no way to go on aborts.
 inline bool OpenDisplayOnHeap(u32 heapBytes, u32 (*clock)()) {
