@@ -28,7 +28,6 @@ constexpr i32 kHelpTextBottom = 16;
 constexpr i32 kTestEffect = 1;
 constexpr i32 kMoveTestEffect = 1001;
 constexpr i32 kCombatTestEffect = 3001;
-constexpr u8 kYes = 'Y';
 
 struct SwitchRec {
   i16 id;
