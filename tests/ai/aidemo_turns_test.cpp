@@ -1,10 +1,8 @@
-#include <algorithm>
 // Whole games turn by turn on the demo scenarios with the computer on both sides: the tables
 // stay consistent after every turn and the same seed plays the same game.
 #include <gtest/gtest.h>
 
-#include "game/reset.h"
-
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,17 +65,13 @@ class AiDemoTurns : public DemoFolderTest {
     gSaveGame = 0;
     gPlaceNamesInFile = 0;
     ResetGameState();  // as the program does at every load
+    SeedRandom(seed);  // the load rolls the opening weather spell
     const std::string path = std::string("C:\\SCEN\\") + stem + ".scn";
     EXPECT_EQ(LoadScenarioFile(path.c_str()), 1) << stem;
     SetUpLoadedScenario();
     gPlayers[0].computer = 1;
     gPlayers[1].computer = 1;
     gShowAiMovesOn = 0;
-    // The weather spell is not set by a load yet: left from the last game it would change this one.
-    gWeather = kWeatherClear;
-    gWeatherTurnsLeft = 0;
-    gGroundWetness = 0;
-    SeedRandom(seed);
     BeginGameTurn();
     BeginPlayerTurn();
     AiPlayTurn();
@@ -96,6 +90,36 @@ class AiDemoTurns : public DemoFolderTest {
     return bytes;
   }
 };
+
+// What the last game's weather left behind never reaches the next game's start.
+TEST_F(AiDemoTurns, AScenarioLoadStartsItsOwnWeatherSpell) {
+  struct Left {
+    u8 weather, turnsLeft, wetness;
+    u32 kind;
+  };
+  const Left leftovers[] = {{kWeatherClear, 0, 0, 0}, {kWeatherSnow, 200, 5, kWeatherSnow}, {kWeatherOvercast, 255, 3, kWeatherRain}};
+  for (const char* stem : {"midway", "guadcnl"}) {
+    std::vector<u8> spells;
+    for (const Left& l : leftovers) {
+      ResetGameState();
+      gWeather = l.weather;
+      gWeatherTurnsLeft = l.turnsLeft;
+      gGroundWetness = l.wetness;
+      gPrecipKind = l.kind;
+      SeedRandom(5);
+      LoadDemoScenario(stem);
+      SetUpLoadedScenario();
+      const u32 days = gScenario.startWeatherDays;
+      EXPECT_GE(gWeatherTurnsLeft, std::max<u32>(days / 2, 2)) << stem;
+      EXPECT_LE(gWeatherTurnsLeft, std::max<u32>(2 * days - days / 2, 2)) << stem;
+      EXPECT_EQ(gPrecipKind, gScenario.startWeather) << stem;
+      EXPECT_EQ(gWeather, gScenario.startWeather != 0 ? kWeatherOvercast : kWeatherClear) << stem;
+      EXPECT_EQ(gGroundWetness, gScenario.startGround != 0 ? 5 : 0) << stem;
+      spells.push_back(gWeatherTurnsLeft);
+    }
+    EXPECT_EQ(std::count(spells.begin(), spells.end(), spells[0]), 3) << stem << ": the same dice give the same spell";
+  }
+}
 
 TEST_F(AiDemoTurns, BothDemoScenariosPlayConsistentlyAndTheSameSeedPlaysTheSameGame) {
   for (const char* stem : {"midway", "guadcnl"}) {
