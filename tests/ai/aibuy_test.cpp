@@ -12,7 +12,7 @@
 #include "world/movement.h"
 #include "world/scenario_state.h"
 #include "world/unitrules.h"
-#include "../world/rules_fixture.h"
+#include "ai_fixture.h"
 
 namespace {
 
@@ -20,27 +20,14 @@ using namespace rulesfix;
 
 constexpr u8 kDigIn4 = 8;  // terrain whose initial entrenchment is 4
 
-class AiBuyTest : public RulesTest {
+class AiBuyTest : public aifix::AiRulesTest {
  protected:
   void SetUp() override {
-    RulesTest::SetUp();
-    gGameOver = 0;
-    gWinner = kWinnerRunning;
-    std::memset(gAiPinned, 0, sizeof gAiPinned);
-    std::memset(gAiObjectives, 0, sizeof gAiObjectives);
-    std::memset(gAiObjectiveCount, 0, sizeof gAiObjectiveCount);
-    std::memset(gAiBuyTypes, 0, sizeof gAiBuyTypes);
-    std::memset(gAiPlanBuilt, 0, sizeof gAiPlanBuilt);
-    gAiFocusCount = 0;
+    AiRulesTest::SetUp();
     gScenario.nationCount[0] = 1;
     gScenario.nations[0][0] = 0;
     gScenario.coreLimit[0] = 20;
     gPlayers[0].stance = 2;
-    gShowAiMovesOn = 0;
-  }
-  void TearDown() override {
-    gGameOver = 0;
-    RulesTest::TearDown();
   }
   // An own town the player may buy on.
   void Town(u16 x, u16 y, u8 victory = 0) {
@@ -54,11 +41,6 @@ class AiBuyTest : public RulesTest {
   void Type(u8 cls, u16 equip, u32 cost) {
     gAiBuyTypes[0].equip[cls] = equip;
     gAiBuyTypes[0].cost[cls] = cost;
-  }
-  UnitRec& Ready(u16 x, u16 y, u32 slot = 0) {
-    UnitRec& u = Put(slot, 0, kFoot, x, y);
-    ResetUnitMovePoints(&u);
-    return u;
   }
   u32 OwnUnitsOnMap() const {
     u32 n = 0;
@@ -135,7 +117,7 @@ TEST_F(AiBuyTest, AnEmptyObjectiveIsGarrisonedAndAHealthyHolderIsPinned) {
   gAiObjectives[0][0] = AiObjectiveRec{4, 4, 0, 0, 0, 5, 0, 0};
   gAiObjectives[1][0] = AiObjectiveRec{7, 4, 0, 1, kAiHeldStrong, 5, 0, 1};
   gAiObjectiveCount[0] = 2;
-  UnitRec& holder = Ready(7, 4);
+  UnitRec& holder = Ready(0, 0, kFoot, 7, 4);
   Type(0, kFoot, 60);
   gPrestige[0] = 200;
   AiBuyAtObjectives(0);
@@ -201,7 +183,7 @@ TEST_F(AiBuyTest, ABoughtUnitStartsAsTheRulesSay) {
 
 TEST_F(AiBuyTest, AUnitIsNotCreatedOnAHeldCellNorInASlotPastTheTable) {
   Town(4, 4);
-  UnitRec& there = Ready(4, 4);
+  UnitRec& there = Ready(0, 0, kFoot, 4, 4);
   EXPECT_FALSE(AiCreateUnit(5, kFoot, kNoEquip, 0, 4, 4));
   EXPECT_EQ(gHexUnits[4][4].ground, &there);
   EXPECT_EQ(+gUnits[5][0].strength, 0);

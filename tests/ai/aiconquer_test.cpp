@@ -7,7 +7,7 @@
 #include "engine/pump.h"
 #include "world/movement.h"
 #include "world/unitrules.h"
-#include "../world/rules_fixture.h"
+#include "ai_fixture.h"
 
 namespace {
 
@@ -16,32 +16,13 @@ using namespace rulesfix;
 constexpr u8 kImpassable = 23;
 constexpr u8 kRough7 = 7;  // 4 points on foot, 3 by truck
 
-class AiObjectiveTest : public RulesTest {
+class AiObjectiveTest : public aifix::AiRulesTest {
  protected:
-  void SetUp() override {
-    RulesTest::SetUp();
-    gGameOver = 0;
-    gWinner = kWinnerRunning;
-  }
-  void TearDown() override {
-    gGameOver = 0;
-    RulesTest::TearDown();
-  }
-  void Survey() {
-    AiAddUpObjectives();
-    AiFillContinents();
-    AiAddUpUnits();
-  }
   void Town(u16 x, u16 y, i8 owner, u8 victory = 0) {
     Hex(x, y).terrain = kTerrainCity;
     Hex(x, y).owner = owner;
     Hex(x, y).startOwner = owner;
     Hex(x, y).victoryValue = victory;
-  }
-  UnitRec& Walker(u32 slot, u16 x, u16 y) {
-    UnitRec& u = Put(slot, 0, kFoot, x, y);
-    ResetUnitMovePoints(&u);
-    return u;
   }
 };
 
@@ -127,7 +108,7 @@ TEST_F(AiObjectiveTest, RefitNeedsTwoLostPointsWhenCautiousFourOtherwiseAndNever
 }
 
 TEST_F(AiObjectiveTest, AUnitIsSentNoFartherThanItsOwnPointsEvenWhenMountedItWouldGetThere) {
-  UnitRec& u = Walker(0, 2, 4);
+  UnitRec& u = Ready(0, 0, kFoot, 2, 4);
   u.mountEquip = kTruck;
   ComputeMoveRange(&u);
   u8 layer = 0;
@@ -137,7 +118,7 @@ TEST_F(AiObjectiveTest, AUnitIsSentNoFartherThanItsOwnPointsEvenWhenMountedItWou
 }
 
 TEST_F(AiObjectiveTest, AHexReachedOnlyMountedIsRefusedForKindZeroAndTakenForKindOne) {
-  UnitRec& u = Walker(0, 4, 4);
+  UnitRec& u = Ready(0, 0, kFoot, 4, 4);
   u.mountEquip = kTruck;
   Paint(4, 3, kRough7);
   ComputeMoveRange(&u);
@@ -191,8 +172,8 @@ TEST_F(AiObjectiveTest, AnAmbushedMoveFallsToTheNextCandidate) {
     }
   }
   gFogOfWarOn = 1;
-  UnitRec& first = Walker(0, 6, 3);
-  UnitRec& second = Walker(1, 6, 8);
+  UnitRec& first = Ready(0, 0, kFoot, 6, 3);
+  UnitRec& second = Ready(1, 0, kFoot, 6, 8);
   UnitRec& hidden = Put(0, 1, kFoot, 6, 5);
   hidden.spotted = 0;
   EXPECT_TRUE(AiSendUnitToHex(6, 6, kAiKindFoot, true));
@@ -227,7 +208,7 @@ TEST_F(AiObjectiveTest, ConquestMovesOntoAnEmptyEnemyTownOnTheContinentAndTakesI
   Town(3, 3, 0);
   Town(6, 3, 1);
   Town(9, 9, 1);  // out of reach
-  UnitRec& u = Walker(0, 4, 3);
+  UnitRec& u = Ready(0, 0, kFoot, 4, 3);
   Put(0, 1, kFoot, 9, 6);
   gCurrentPlayer = 0;
   Survey();
@@ -242,14 +223,14 @@ TEST_F(AiObjectiveTest, ConquestMovesOntoAnEmptyEnemyTownOnTheContinentAndTakesI
 TEST_F(AiObjectiveTest, ConquestLeavesEnemyHeldObjectivesAndStopsOnADecidedGame) {
   Town(3, 3, 0);
   Town(6, 3, 1);
-  UnitRec& u = Walker(0, 4, 3);
+  UnitRec& u = Ready(0, 0, kFoot, 4, 3);
   Put(0, 1, kFoot, 6, 3);
   Survey();
   AiConquer();
   EXPECT_EQ(+u.x, 4);
   std::memset(gUnits, 0, sizeof gUnits);
   RebuildUnitMap();
-  UnitRec& v = Walker(0, 4, 3);
+  UnitRec& v = Ready(0, 0, kFoot, 4, 3);
   Survey();
   gGameOver = 1;
   AiConquer();

@@ -12,47 +12,13 @@
 #include "world/map.h"
 #include "world/movement.h"
 #include "world/unitrules.h"
-#include "../world/rules_fixture.h"
+#include "ai_fixture.h"
 
 namespace {
 
 using namespace rulesfix;
 
-constexpr u8 kDeepSea = 31;
-
-class AiOrderTest : public RulesTest {
- protected:
-  void SetUp() override {
-    RulesTest::SetUp();
-    gGameOver = 0;
-    gWinner = kWinnerRunning;
-    std::memset(gAiPinned, 0, sizeof gAiPinned);
-    std::memset(gAiObjectives, 0, sizeof gAiObjectives);
-    std::memset(gAiObjectiveCount, 0, sizeof gAiObjectiveCount);
-    std::memset(gAiFocusList, 0, sizeof gAiFocusList);
-    gAiFocusCount = 0;
-    gAiOrderPass = 0;
-  }
-  void TearDown() override {
-    gGameOver = 0;
-    RulesTest::TearDown();
-  }
-  void Sea(u16 x0, u16 y0, u16 x1, u16 y1) {
-    for (u16 x = x0; x <= x1; ++x) {
-      for (u16 y = y0; y <= y1; ++y) Paint(x, y, kDeepSea);
-    }
-  }
-  UnitRec& Ready(u32 slot, u32 player, u16 equip, u16 x, u16 y) {
-    UnitRec& u = Put(slot, player, equip, x, y);
-    ResetUnitMovePoints(&u);
-    return u;
-  }
-  void Survey() {
-    AiAddUpObjectives();
-    AiFillContinents();
-    AiAddUpUnits();
-  }
-};
+using AiOrderTest = aifix::AiRulesTest;
 
 TEST(AiPassTable, EachClassIsOrderedInItsPasses) {
   struct Case {
