@@ -13,7 +13,6 @@
 #include "net/session.h"
 #include "net/session_state.h"
 #include "platform/timers.h"
-#include "screens/purchase.h"
 
 ElementRec* gGuestScreen = nullptr;
 u32 gGuestScreenCount = 0;
@@ -24,9 +23,8 @@ constexpr const char* kModule = "guest";
 constexpr const char kTransitFailure[] = "";
 constexpr u32 kElementCount = 17;
 constexpr u32 kBlockSize = 20;
-constexpr u8 kYes = 1;
 constexpr i32 kPanelFrame = 0, kStatusFrame = 1, kListFrame = 2;
-constexpr i16 kStatusId = 3, kBackId = 1, kJoinId = 2, kFirstRowId = 4;
+constexpr i16 kScreenId = 99, kStatusId = 3, kBackId = 1, kJoinId = 2, kFirstRowId = 4;
 constexpr u32 kBackText = 21, kJoinText = 135, kSearchingText = 224;
 constexpr i32 kRowHeight = 10;
 constexpr i32 kSelectedColour = 40, kRowColour = 3, kSearchingColour = 3;
@@ -46,43 +44,28 @@ void RedrawStatus() {
 
 void DefineGuestPopUpScreen() {
   ElementRec* e = AllocateScreenBlock(kBlockSize, kElementCount, __LINE__, kModule);
-  const i32 w = GetShapeWidth(gGuestPopUpShapes, kPanelFrame);
-  const i32 h = GetShapeHeight(gGuestPopUpShapes, kPanelFrame);
-  const i32 x0 = 320 - w / 2, y0 = 240 - h / 2;
-  e[0].id = 99;
-  e[0].w = 639;
-  e[0].h = 479;
-  e[0].noShape = kYes;
-  auto place = [](ElementRec& el, i16 id, i32 x, i32 y, i32 ew, i32 eh) {
-    el.id = id;
-    el.x = static_cast<i16>(x);
-    el.y = static_cast<i16>(y);
-    el.w = static_cast<i16>(ew);
-    el.h = static_cast<i16>(eh);
-    el.noShape = kYes;
-    el.noFill = kYes;
-  };
-  place(e[1], 0, x0, y0, w + 1, h + 1);
+  const auto [x0, y0] = CentredPanelOrigin(gGuestPopUpShapes, kPanelFrame);
+  PlaceScreenElement(e[0], kScreenId);
+  SetElementBox(e[1], 0, x0, y0, GetShapeWidth(gGuestPopUpShapes, kPanelFrame) + 1,
+                    GetShapeHeight(gGuestPopUpShapes, kPanelFrame) + 1);
   e[1].onDraw = &DrawGuestPanel;
-  place(e[2], kStatusId, x0 + 34, y0 + 26, GetShapeWidth(gGuestPopUpShapes, kStatusFrame) + 1,
-        GetShapeHeight(gGuestPopUpShapes, kStatusFrame) + 1);
+  SetElementBox(e[2], kStatusId, x0 + 34, y0 + 26, GetShapeWidth(gGuestPopUpShapes, kStatusFrame) + 1,
+                    GetShapeHeight(gGuestPopUpShapes, kStatusFrame) + 1);
   e[2].noFill = 0;
   e[2].onDraw = &DrawGuestStatus;
-  place(e[3], kBackId, x0 + 94, y0 + 251, 39, 29);
-  e[3].onLeftUp = &GuestBackClick;
-  place(e[4], kJoinId, x0 + 291, y0 + 251, 39, 29);
-  e[4].onLeftUp = &GuestJoinClick;
+  SetElementBox(e[3], kBackId, x0 + 94, y0 + 251, kNetPushButtonW, kNetPushButtonH);
+  WirePushButton(e[3], &GuestBackClick);
+  SetElementBox(e[4], kJoinId, x0 + 291, y0 + 251, kNetPushButtonW, kNetPushButtonH);
+  WirePushButton(e[4], &GuestJoinClick);
   for (ElementRec* b : {&e[3], &e[4]}) {
-    b->value = kNetButtonUp;
-    b->onLeftDown = &PurchaseScreenButtonDown;
     b->onEnter = &GuestButtonEnter;
     b->onLeave = &GuestButtonLeave;
-    b->onDraw = &PurchaseScreenDrawButton;
   }
   const i32 rowW = GetShapeWidth(gGuestPopUpShapes, kListFrame);
   for (u32 k = 0; k < kGuestRows; ++k) {
     ElementRec& row = e[5 + k];
-    place(row, static_cast<i16>(kFirstRowId + k), x0 + 44, y0 + 69 + kRowHeight * static_cast<i32>(k), rowW, 11);
+    SetElementBox(row, static_cast<i16>(kFirstRowId + k), x0 + 44, y0 + 69 + kRowHeight * static_cast<i32>(k),
+                      rowW, kRowHeight + 1);
     row.value = k;
     row.onLeftUp = &SessionRowClick;
     row.onDraw = &DrawSessionRow;
@@ -92,8 +75,7 @@ void DefineGuestPopUpScreen() {
 }
 
 i32 DrawGuestPanel(ElementRec* e) {
-  DrawTransitionBackground(kTransitFailure);
-  DrawShape(&gScreenView, gGuestPopUpShapes, kPanelFrame, e->x, e->y, __LINE__, kModule);
+  DrawNetPanel(e, gGuestPopUpShapes, kTransitFailure);
   return 0;
 }
 

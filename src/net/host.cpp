@@ -10,7 +10,6 @@
 #include "net/multip.h"
 #include "net/session_state.h"
 #include "platform/timers.h"
-#include "screens/purchase.h"
 
 ElementRec* gHostScreen = nullptr;
 u32 gHostScreenCount = 0;
@@ -21,7 +20,7 @@ constexpr const char* kModule = "host";
 constexpr const char kTransitFailure[] = "";
 constexpr u32 kElementCount = 3;
 constexpr u32 kBlockSize = 5;
-constexpr u8 kYes = 1;
+constexpr i16 kScreenId = 99, kCancelId = 1;
 constexpr i32 kPanelFrame = 0;
 constexpr i32 kPictureFrame = 2;
 constexpr i32 kPictureDx = 32, kPictureDy = 63;
@@ -33,40 +32,21 @@ constexpr i32 kButtonFrame = 31;
 
 void DefineHostPopUpScreen() {
   ElementRec* e = AllocateScreenBlock(kBlockSize, kElementCount, __LINE__, kModule);
-  const i32 w = GetShapeWidth(gHostPopUpShapes, kPanelFrame);
-  const i32 h = GetShapeHeight(gHostPopUpShapes, kPanelFrame);
-  const i32 x0 = 320 - w / 2, y0 = 240 - h / 2;
-  e[0].id = 99;
-  e[0].w = 639;
-  e[0].h = 479;
-  e[0].noShape = kYes;
-  e[1].id = 0;
-  e[1].x = static_cast<i16>(x0);
-  e[1].y = static_cast<i16>(y0);
-  e[1].w = static_cast<i16>(w + 1);
-  e[1].h = static_cast<i16>(h + 1);
-  e[1].noShape = kYes;
-  e[1].noFill = kYes;
+  const auto [x0, y0] = CentredPanelOrigin(gHostPopUpShapes, kPanelFrame);
+  PlaceScreenElement(e[0], kScreenId);
+  SetElementBox(e[1], 0, x0, y0, GetShapeWidth(gHostPopUpShapes, kPanelFrame) + 1,
+                    GetShapeHeight(gHostPopUpShapes, kPanelFrame) + 1);
   e[1].onDraw = &DrawHostPanel;
-  e[2].id = 1;
-  e[2].x = static_cast<i16>(x0 + 166);
-  e[2].y = static_cast<i16>(y0 + 184);
-  e[2].w = static_cast<i16>(GetShapeWidth(gButtonShapes, kButtonFrame));
-  e[2].h = static_cast<i16>(GetShapeHeight(gButtonShapes, kButtonFrame));
-  e[2].noShape = kYes;
-  e[2].noFill = kYes;
-  e[2].value = kNetButtonUp;
-  e[2].onLeftDown = &PurchaseScreenButtonDown;
-  e[2].onLeftUp = &HostCancelClick;
+  SetElementBox(e[2], kCancelId, x0 + 166, y0 + 184, GetShapeWidth(gButtonShapes, kButtonFrame),
+                    GetShapeHeight(gButtonShapes, kButtonFrame));
+  WirePushButton(e[2], &HostCancelClick);
   e[2].onLeave = &HostButtonLeave;
-  e[2].onDraw = &PurchaseScreenDrawButton;
   gHostScreen = e;
   gHostScreenCount = kElementCount;
 }
 
 i32 DrawHostPanel(ElementRec* e) {
-  DrawTransitionBackground(kTransitFailure);
-  DrawShape(&gScreenView, gHostPopUpShapes, kPanelFrame, e->x, e->y, __LINE__, kModule);
+  DrawNetPanel(e, gHostPopUpShapes, kTransitFailure);
   DrawShape(&gScreenView, gHostPopUpShapes, kPictureFrame, e->x + kPictureDx, e->y + kPictureDy, __LINE__, kModule);
   if (gBlinkOn != 0) ShowTextInRect(gTempText[kWaitingText], e->x, e->y, e->x + e->w, e->y + e->h, 1, kWaitingColour);
   return 0;

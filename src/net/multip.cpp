@@ -36,6 +36,7 @@ constexpr u8 kYes = 1;
 constexpr i32 kCentred = 1;
 constexpr i32 kShadowColour = 0;
 constexpr u32 kNetWaitPeriodMs = 500;
+constexpr i16 kScreenId = 99;
 
 enum Frame : i32 { kPanel = 0, kStatus = 1, kNameField = 2, kHostBox = 3, kJoinBox = 4, kFirstProvider = 5 };
 enum Id : i16 { kBackId = 1, kOkId = 2, kStatusId = 3, kPlayerNameId = 4, kSessionNameId = 5, kHostId = 6, kJoinId = 7,
@@ -46,16 +47,6 @@ constexpr u32 kBackText = 21, kOkText = 135, kPlayerNameText = 172, kSessionName
 
 i32 FrameW(i32 frame) { return GetShapeWidth(gMultiplayerStartShapes, frame); }
 i32 FrameH(i32 frame) { return GetShapeHeight(gMultiplayerStartShapes, frame); }
-
-void Place(ElementRec& e, i16 id, i32 x, i32 y, i32 w, i32 h) {
-  e.id = id;
-  e.x = static_cast<i16>(x);
-  e.y = static_cast<i16>(y);
-  e.w = static_cast<i16>(w);
-  e.h = static_cast<i16>(h);
-  e.noShape = kYes;
-  e.noFill = kYes;
-}
 
 void WireHover(ElementRec& e) {
   e.onEnter = &MultiStartEnter;
@@ -95,6 +86,29 @@ void DrawTransitionBackground(const char* failure) {
   if (gTransitionBackground != nullptr) DrawShape(&gScreenView, gTransitionBackground, 0, 0, 0, __LINE__, kModule);
 }
 
+void DrawNetPanel(const ElementRec* e, const u8* shapes, const char* failure) {
+  DrawTransitionBackground(failure);
+  DrawShape(&gScreenView, shapes, kPanel, e->x, e->y, __LINE__, kModule);
+}
+
+PanelOriginRec CentredPanelOrigin(const u8* shapes, i32 frame) {
+  return {320 - GetShapeWidth(shapes, frame) / 2, 240 - GetShapeHeight(shapes, frame) / 2};
+}
+
+void PlaceScreenElement(ElementRec& e, i16 id) {
+  e.id = id;
+  e.w = 639;
+  e.h = 479;
+  e.noShape = kYes;
+}
+
+void WirePushButton(ElementRec& e, ElementCallback onLeftUp) {
+  e.value = kNetButtonUp;
+  e.onLeftDown = &PurchaseScreenButtonDown;
+  e.onLeftUp = onLeftUp;
+  e.onDraw = &PurchaseScreenDrawButton;
+}
+
 void FreeTransitionBackground() {
   std::free(gTransitionBackground);
   gTransitionBackground = nullptr;
@@ -120,45 +134,35 @@ void OpenConnectionScreen() {
 
 void DefineMultiplayerStartScreen() {
   ElementRec* e = AllocateScreenBlock(kBlockSize, kElementCount, __LINE__, kModule);
-  const i32 x0 = 320 - FrameW(kPanel) / 2;
-  const i32 y0 = 240 - FrameH(kPanel) / 2;
-  e[0].id = 99;
-  e[0].w = 639;
-  e[0].h = 479;
-  e[0].noShape = kYes;
-  Place(e[1], 0, x0, y0, FrameW(kPanel) + 1, FrameH(kPanel) + 1);
+  const auto [x0, y0] = CentredPanelOrigin(gMultiplayerStartShapes, kPanel);
+  PlaceScreenElement(e[0], kScreenId);
+  SetElementBox(e[1], 0, x0, y0, FrameW(kPanel) + 1, FrameH(kPanel) + 1);
   e[1].noFill = 0;
   e[1].onDraw = &DrawMultiStartPanel;
-  const i32 bw = 39, bh = 29;
-  Place(e[2], kBackId, x0 + 104, y0 + 258, bw, bh);
-  e[2].onLeftUp = &MultiStartBackClick;
-  Place(e[3], kOkId, x0 + 274, y0 + 259, bw, bh);
-  e[3].onLeftUp = &MultiStartOkClick;
-  for (ElementRec* b : {&e[2], &e[3]}) {
-    b->value = kNetButtonUp;
-    b->onLeftDown = &PurchaseScreenButtonDown;
-    b->onDraw = &PurchaseScreenDrawButton;
-    WireHover(*b);
-  }
-  Place(e[4], kStatusId, x0 + 35, y0 + 24, FrameW(kStatus), FrameH(kStatus));
+  SetElementBox(e[2], kBackId, x0 + 104, y0 + 258, kNetPushButtonW, kNetPushButtonH);
+  WirePushButton(e[2], &MultiStartBackClick);
+  SetElementBox(e[3], kOkId, x0 + 274, y0 + 259, kNetPushButtonW, kNetPushButtonH);
+  WirePushButton(e[3], &MultiStartOkClick);
+  for (ElementRec* b : {&e[2], &e[3]}) WireHover(*b);
+  SetElementBox(e[4], kStatusId, x0 + 35, y0 + 24, FrameW(kStatus), FrameH(kStatus));
   e[4].onDraw = &DrawMultiStartStatus;
-  Place(e[5], kPlayerNameId, x0 + 260, y0 + 70, FrameW(kNameField), FrameH(kNameField));
+  SetElementBox(e[5], kPlayerNameId, x0 + 260, y0 + 70, FrameW(kNameField), FrameH(kNameField));
   e[5].onLeftUp = &EditPlayerName;
   e[5].onDraw = &DrawPlayerNameField;
-  Place(e[6], kSessionNameId, x0 + 260, y0 + 155, FrameW(kNameField), FrameH(kNameField));
+  SetElementBox(e[6], kSessionNameId, x0 + 260, y0 + 155, FrameW(kNameField), FrameH(kNameField));
   e[6].onLeftUp = &EditSessionName;
   e[6].onDraw = &DrawSessionNameField;
-  Place(e[7], kHostId, x0 + 214, y0 + 112, FrameW(kHostBox), FrameH(kHostBox));
+  SetElementBox(e[7], kHostId, x0 + 214, y0 + 112, FrameW(kHostBox), FrameH(kHostBox));
   e[7].value = 1;
   e[7].onLeftUp = &HostJoinClick;
   e[7].onDraw = &DrawHostBox;
-  Place(e[8], kJoinId, x0 + 214, y0 + 191, FrameW(kJoinBox), FrameH(kJoinBox));
+  SetElementBox(e[8], kJoinId, x0 + 214, y0 + 191, FrameW(kJoinBox), FrameH(kJoinBox));
   e[8].value = 0;
   e[8].onLeftUp = &HostJoinClick;
   e[8].onDraw = &DrawJoinBox;
   for (u32 slot = 0; slot < kProviderSlots; ++slot) {
     ElementRec& row = e[9 + slot];
-    Place(row, static_cast<i16>(kFirstProviderId + slot), x0 + 36, y0 + 66 + 62 * static_cast<i32>(slot),
+    SetElementBox(row, static_cast<i16>(kFirstProviderId + slot), x0 + 36, y0 + 66 + 62 * static_cast<i32>(slot),
           FrameW(kFirstProvider), FrameH(kFirstProvider));
     row.value = slot;
     row.onLeftUp = &ProviderRowClick;
@@ -170,8 +174,7 @@ void DefineMultiplayerStartScreen() {
 }
 
 i32 DrawMultiStartPanel(ElementRec* e) {
-  DrawTransitionBackground(kTransitFailure);
-  DrawShape(&gScreenView, gMultiplayerStartShapes, kPanel, e->x, e->y, __LINE__, kModule);
+  DrawNetPanel(e, gMultiplayerStartShapes, kTransitFailure);
   return 0;
 }
 

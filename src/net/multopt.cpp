@@ -18,7 +18,6 @@
 #include "net/session.h"
 #include "net/session_state.h"
 #include "platform/dialogs.h"
-#include "screens/purchase.h"
 
 ElementRec* gMultiOptionScreen = nullptr;
 u32 gMultiOptionScreenCount = 0;
@@ -29,7 +28,6 @@ namespace {
 constexpr const char* kModule = "multopt";
 constexpr u32 kElementCount = 30;
 constexpr u32 kBlockSize = 40;
-constexpr u8 kYes = 1;
 constexpr i32 kCentred = 1;
 
 // mltichat.shp frames.
@@ -73,11 +71,7 @@ void Size(ElementRec& e, const u8* shapes, i32 frame) {
 
 ElementRec& Place(ElementRec* e, u32 k, i16 id, i32 x, i32 y) {
   ElementRec& el = e[k];
-  el.id = id;
-  el.x = static_cast<i16>(x);
-  el.y = static_cast<i16>(y);
-  el.noShape = kYes;
-  el.noFill = kYes;
+  SetElementBox(el, id, x, y, 0, 0);
   el.onEnter = &MultiOptionEnter;
   el.onLeave = &MultiOptionLeave;
   return el;
@@ -85,10 +79,7 @@ ElementRec& Place(ElementRec* e, u32 k, i16 id, i32 x, i32 y) {
 
 void Button(ElementRec& e, i32 sizeFrame, ElementCallback click) {
   Size(e, gButtonShapes, sizeFrame);
-  e.value = kNetButtonUp;
-  e.onLeftDown = &PurchaseScreenButtonDown;
-  e.onLeftUp = click;
-  e.onDraw = &PurchaseScreenDrawButton;
+  WirePushButton(e, click);
 }
 
 void Arrow(ElementRec& e, i32 sizeFrame, i32 shows, u32 value) {
@@ -172,11 +163,8 @@ i32 SetupRowFrame(u32 n, u32 c) {
 void DefineMultiOptionScreen() {
   ElementRec* e = AllocateScreenBlock(kBlockSize, kElementCount, __LINE__, kModule);
   const u8* m = gMultiOptionShapes;
-  const i32 x0 = 320 - GetShapeWidth(m, kPanel) / 2;
-  const i32 y0 = 240 - GetShapeHeight(m, kPanel) / 2;
-  e[0].w = 639;
-  e[0].h = 479;
-  e[0].noShape = kYes;
+  const auto [x0, y0] = CentredPanelOrigin(m, kPanel);
+  PlaceScreenElement(e[0], 0);
   ElementRec& panel = Place(e, 1, 1, x0, y0);
   panel.noFill = 0;
   panel.onEnter = panel.onLeave = nullptr;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/dlgout.h"
+#include "engine/draw.h"
+#include "engine/resources.h"
 #include "engine/texts.h"
 #include "frontend/program_fixture.h"
 #include "net/chat.h"
@@ -133,6 +135,74 @@ TEST_F(NetProgramTest, MessagesStoredBeforeThePeerLeftAreActedOnFirst) {
   PostMessage(WM_CHAR, '\r', 0);
   ServiceEndedNetworkSession();
   EXPECT_EQ(gCurrentScreen, gMainMenuScreen);
+}
+
+// Where each element of the three pop-ups stands, from the panel's corner, and its size.
+struct BoxCase {
+  const char* screen;
+  u32 index;
+  i16 id;
+  i32 dx, dy, w, h;
+};
+
+i32 W(const u8* shapes, i32 frame) { return GetShapeWidth(shapes, frame); }
+i32 H(const u8* shapes, i32 frame) { return GetShapeHeight(shapes, frame); }
+
+TEST_F(NetProgramTest, ThePopUpsStandWhereTheirPanelsPutThem) {
+  const u8* m = gMultiplayerStartShapes;
+  const u8* g = gGuestPopUpShapes;
+  const u8* h = gHostPopUpShapes;
+  std::vector<BoxCase> cases = {
+      {"connection", 1, 0, 0, 0, W(m, 0) + 1, H(m, 0) + 1},    {"connection", 2, 1, 104, 258, 39, 29},
+      {"connection", 3, 2, 274, 259, 39, 29},                  {"connection", 4, 3, 35, 24, W(m, 1), H(m, 1)},
+      {"connection", 5, 4, 260, 70, W(m, 2), H(m, 2)},         {"connection", 6, 5, 260, 155, W(m, 2), H(m, 2)},
+      {"connection", 7, 6, 214, 112, W(m, 3), H(m, 3)},        {"connection", 8, 7, 214, 191, W(m, 4), H(m, 4)},
+      {"connection", 11, 10, 36, 190, W(m, 5), H(m, 5)},       {"host", 1, 0, 0, 0, W(h, 0) + 1, H(h, 0) + 1},
+      {"host", 2, 1, 166, 184, W(gButtonShapes, 31), H(gButtonShapes, 31)},
+      {"join", 1, 0, 0, 0, W(g, 0) + 1, H(g, 0) + 1},          {"join", 2, 3, 34, 26, W(g, 1) + 1, H(g, 1) + 1},
+      {"join", 3, 1, 94, 251, 39, 29},                         {"join", 4, 2, 291, 251, 39, 29},
+      {"join", 5, 4, 44, 69, W(g, 2), 11},                     {"join", 16, 15, 44, 179, W(g, 2), 11},
+  };
+  struct Screen {
+    ElementRec* elements;
+    u32 count;
+    const u8* panel;
+  };
+  auto screenOf = [&](std::string_view name) {
+    if (name == "connection") return Screen{gMultiplayerStartScreen, gMultiplayerStartScreenCount, m};
+    if (name == "host") return Screen{gHostScreen, gHostScreenCount, h};
+    return Screen{gGuestScreen, gGuestScreenCount, g};
+  };
+  for (const char* name : {"connection", "host", "join"}) {
+    const Screen s = screenOf(name);
+    SCOPED_TRACE(name);
+    EXPECT_EQ(s.elements[0].id, 99);
+    EXPECT_EQ(s.elements[0].w, 639);
+    EXPECT_EQ(s.elements[0].h, 479);
+  }
+  for (const BoxCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen << " element " << c.index);
+    const Screen s = screenOf(c.screen);
+    ASSERT_LT(c.index, s.count);
+    const ElementRec& e = s.elements[c.index];
+    const i32 x0 = 320 - W(s.panel, 0) / 2, y0 = 240 - H(s.panel, 0) / 2;
+    EXPECT_EQ(e.id, c.id);
+    EXPECT_EQ(e.x, x0 + c.dx);
+    EXPECT_EQ(e.y, y0 + c.dy);
+    EXPECT_EQ(e.w, c.w);
+    EXPECT_EQ(e.h, c.h);
+    EXPECT_NE(e.noShape, 0);
+    EXPECT_EQ(e.noFill != 0, !(std::string_view(c.screen) == "connection" && c.index == 1) &&
+                                 !(std::string_view(c.screen) == "join" && c.index == 2));
+  }
+  // The push buttons show released and press the purchase screen's way.
+  for (const ElementRec* b : {&gHostScreen[2], &gGuestScreen[3], &gGuestScreen[4], &gMultiplayerStartScreen[2],
+                              &gMultiplayerStartScreen[3]}) {
+    EXPECT_EQ(b->value, kNetButtonUp);
+    EXPECT_NE(b->onLeftDown, nullptr);
+    EXPECT_NE(b->onLeftUp, nullptr);
+    EXPECT_NE(b->onDraw, nullptr);
+  }
 }
 
 u32 gScriptNow = 50000;
