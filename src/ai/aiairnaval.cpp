@@ -107,16 +107,6 @@ void TakeCare(UnitRec* unit) {
   if (ComputeResupply(unit, &fuel, &ammo)) ResupplyUnit(unit);
 }
 
-// The spare fuel of a plane short of it, or kAiNoSpareFuel.
-i32 SpareFuel(const UnitRec* unit) {
-  u8 left = 0;
-  u8 toBase = 0;
-  const EquipRec* e = GetCurEquip(unit);
-  if (e == nullptr || !EstimatePlaneFuel(unit, unit->x, unit->y, &left, &toBase)) return kAiNoSpareFuel;
-  if (toBase <= left && left < i32{toBase} + 2 * i32{e->maxMove}) return left - toBase;
-  return kAiNoSpareFuel;
-}
-
 bool StaysAtCrowdedBaseYN(const UnitRec* unit) {
   return IsPlaneAtAirBaseYN(unit, true) && CountUnitsAround(unit, true, false) >= kCrowdedBase;
 }
@@ -146,10 +136,19 @@ bool QualifiesForBombardYN(u16 x, u16 y, u8 layer, u8 reach) {
 
 }  // namespace
 
+i32 AiPlaneSpareFuel(const UnitRec* unit) {
+  u8 left = 0;
+  u8 toBase = 0;
+  const EquipRec* e = GetCurEquip(unit);
+  if (e == nullptr || !EstimatePlaneFuel(unit, unit->x, unit->y, &left, &toBase)) return kAiNoSpareFuel;
+  if (toBase <= left && left < i32{toBase} + 2 * i32{e->maxMove}) return left - toBase;
+  return kAiNoSpareFuel;
+}
+
 void AiOrderAirUnit(UnitRec* unit) {
   if (unit == nullptr) return;
   const bool refit = AiNeedsRefitYN(unit);
-  const i32 spare = SpareFuel(unit);
+  const i32 spare = AiPlaneSpareFuel(unit);
   const bool careful = refit || spare != kAiNoSpareFuel;
   if (careful) TakeCare(unit);
   // A plane aboard a carrier is in play but not on the map: it takes off only by day.

@@ -11,6 +11,10 @@ inline constexpr u8 kAiSubSearchRadius = 5;
 inline constexpr i16 kAiStandOffRange = 20;
 
 void AiOrderAirUnit(UnitRec* unit);
+// The fuel a plane short of it may spend beyond what brings it back to a base (kAiNoSpareFuel
+// for a plane that is not short): short means it can still reach a base, with less than two
+// turns' flying to spare.
+i32 AiPlaneSpareFuel(const UnitRec* unit);
 void AiOrderNavalUnit(UnitRec* ship);
 void AiAirMission(UnitRec* unit, bool careful);
 void AiFighterCoverCarrier(UnitRec* fighter);

@@ -455,7 +455,10 @@ bool EstimatePlaneFuel(const UnitRec* plane, u16 x, u16 y, u8* fuelLeft, u8* fue
   const u8 pointsAt = GetReachAt(x, y, &layer);
   if (pointsAt == kUnreachable) return false;
   const u32 nightFactor = gSunOutYN == 0 ? 2 : 1;
-  const u32 spent = (plane->movesLeft > pointsAt ? plane->movesLeft - pointsAt : 0) * nightFactor;
+  // Measured from the points the range was flooded with: a plane whose fuel is below its
+  // allowance starts on fewer points than movesLeft, and has spent nothing on its own hex.
+  const u32 start = GetUnitMovePoints(plane);
+  const u32 spent = (start > pointsAt ? start - pointsAt : 0) * nightFactor;
   if (spent > plane->fuel) return false;
   *fuelLeft = static_cast<u8>(plane->fuel - spent);
   u16 bx = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "ai/ai.h"
@@ -50,6 +51,19 @@ class AiRulesTest : public rulesfix::RulesTest {
     AiAddUpObjectives();
     AiFillContinents();
     AiAddUpUnits();
+  }
+  // The plane rides the carrier in the given place.
+  static void Board(UnitRec& carrier, UnitRec& plane, u32 place) {
+    carrier.carriedSlot[place] = plane.slot;
+    carrier.carriedOwner[place] = plane.owner;
+    plane.containerSlot = carrier.slot;
+    plane.containerOwner = carrier.owner;
+    RebuildUnitMap();
+  }
+  // A focus entry of the current player at (x, y) whose units head for (tx, ty).
+  static void Focus(u32 i, u16 x, u16 y, u16 tx, u16 ty) {
+    gAiFocusList[i][gCurrentPlayer] = AiFocusRec{x, y, 0, 10, tx, ty, 1};
+    gAiFocusCount = static_cast<u16>(std::max<u32>(gAiFocusCount, i + 1));
   }
   void Sea(u16 x0, u16 y0, u16 x1, u16 y1) {
     for (u16 x = x0; x <= x1; ++x) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "ai/ai.h"
 #include "ai/aiairnaval.h"
@@ -8,8 +12,13 @@
 #include "ai/aifocus.h"
 #include "ai/aimoves.h"
 #include "ai/aiorders.h"
+#include "ai/aitargets.h"
 #include "engine/pump.h"
 #include "world/map.h"
+#include "world/map_state.h"
+#include "world/scenario_state.h"
+#include "world/scenfile.h"
+#include "world/units.h"
 #include "world/movement.h"
 #include "world/unitrules.h"
 #include "ai_fixture.h"
@@ -206,6 +215,179 @@ TEST_F(AiOrderTest, ACarrierNeverAttacks) {
   AiOrderUnit(&carrier, 0);
   EXPECT_EQ(+carrier.attacked, 0);
   EXPECT_EQ(+enemy.strength, +before);
+}
+
+TEST_F(AiOrderTest, APlaneIsShortOfFuelWhileItReachesABaseWithLessThanTwoTurnsToSpare) {
+  constexpr u16 kFieldX = 2;
+  constexpr u16 kFieldY = 5;
+  Paint(kFieldX, kFieldY, kTerrainAirfield);
+  Hex(kFieldX, kFieldY).owner = 0;
+  BuildAirfieldList();
+  UnitRec& plane = Ready(0, 0, kFighter, 6, 5);
+  const i32 d = GetHexDistance(6, 5, kFieldX, kFieldY);
+  const i32 twoTurns = 2 * gEquipment[kFighter].maxMove;
+  struct Case {
+    i32 fuel;
+    u8 sunOut;
+    u32 supply;
+    i32 spare;
+  };
+  // By night every hex flown costs two. A plane with less fuel than its allowance has spent
+  // nothing on its own hex: with fuel d it is short, not stranded.
+  const Case cases[] = {
+      {d - 1, 1, 1, kAiNoSpareFuel}, {d, 1, 1, 0},     {d + twoTurns - 1, 1, 1, twoTurns - 1},
+      {d + twoTurns, 1, 1, kAiNoSpareFuel},             {d, 0, 1, kAiNoSpareFuel},
+      {2 * d, 0, 1, 0},             {2 * d + twoTurns - 1, 0, 1, twoTurns - 1},
+      {2 * d + twoTurns, 0, 1, kAiNoSpareFuel},         {d, 1, 0, kAiNoSpareFuel},
+  };
+  for (const Case& c : cases) {
+    gSunOutYN = c.sunOut;
+    gSupplyRuleOn = c.supply;
+    plane.fuel = static_cast<u8>(c.fuel);
+    ResetUnitMovePoints(&plane);
+    ComputeMoveRange(&plane);
+    EXPECT_EQ(AiPlaneSpareFuel(&plane), c.spare) << "fuel " << c.fuel << " sun " << int(c.sunOut) << " supply " << c.supply;
+  }
+}
+
+TEST_F(AiOrderTest, AFighterAboardACarrierStaysAboardAtNightAndTakesOffByDay) {
+  Sea(5, 2, 11, 9);
+  for (u8 sun : {0, 1}) {
+    battlekit::ClearUnits();
+    std::memset(gAiPinned, 0, sizeof gAiPinned);
+    UnitRec& carrier = Ready(0, 0, kCarrier, 8, 5);
+    UnitRec& fighter = Ready(1, 0, kFighter, 8, 5);
+    Board(carrier, fighter, 0);
+    gSunOutYN = sun;
+    Survey();
+    AiOrderUnit(&fighter, 0);
+    if (sun == 0) {
+      EXPECT_EQ(GetContainer(&fighter), &carrier);
+      EXPECT_EQ(+carrier.carriedSlot[0], +fighter.slot);
+      EXPECT_FALSE(IsUnitOnMapYN(&fighter));
+    } else {
+      EXPECT_EQ(GetContainer(&fighter), nullptr);
+      ASSERT_TRUE(IsUnitOnMapYN(&fighter));
+      EXPECT_EQ(GetUnitAtHex(fighter.x, fighter.y, kLayerAir), &fighter);
+      // With no enemy about it covers its own carrier from a neighbouring hex.
+      EXPECT_EQ(GetHexDistance(static_cast<i16>(fighter.x), static_cast<i16>(fighter.y), 8, 5), 1);
+    }
+  }
+}
+
+TEST_F(AiOrderTest, WithNoEnemySpottedAPatrolHeadsNearTheNearestUnseenEnemy) {
+  UnitRec& near = Ready(0, 1, kFoot, 6, 5);
+  UnitRec& far = Ready(1, 1, kFoot, 11, 9);
+  std::set<std::pair<u16, u16>> ends;
+  for (u32 seed = 1; seed <= 16; ++seed) {
+    near.spotted = 0;  // the last flight saw it
+    far.spotted = 0;
+    std::memset(gAiPinned, 0, sizeof gAiPinned);
+    UnitRec& plane = Ready(2, 0, kFighter, 3, 3);
+    SeedRandom(seed);
+    ComputeMoveRange(&plane);
+    AiAirPatrol(&plane);
+    EXPECT_LE(std::abs(plane.x - 6), 2) << "seed " << seed;
+    EXPECT_LE(std::abs(plane.y - 5), 2) << "seed " << seed;
+    EXPECT_TRUE(AiIsPinnedYN(&plane));
+    ends.insert({plane.x, plane.y});
+  }
+  EXPECT_GT(ends.size(), 2u) << "the point is rolled";
+
+  // A spotted enemy is the goal itself, however far.
+  near.spotted = 0;
+  far.spotted = 1;
+  std::memset(gAiPinned, 0, sizeof gAiPinned);
+  UnitRec& plane = Ready(2, 0, kFighter, 3, 3);
+  ComputeMoveRange(&plane);
+  const i32 before = GetHexDistance(3, 3, 11, 9);
+  AiAirPatrol(&plane);
+  EXPECT_LT(GetHexDistance(static_cast<i16>(plane.x), static_cast<i16>(plane.y), 11, 9), before);
+  EXPECT_GT(+plane.x, 6);
+}
+
+// West of the strait (columns 0..3) the own coast, east of it (8..11) the enemy's.
+class AiSeaLegTest : public AiOrderTest {
+ protected:
+  void SetUp() override {
+    AiOrderTest::SetUp();
+    Sea(4, 0, 7, kHeight - 1);
+    gScenario.seaTransports[0] = 2;
+    gScenario.seaTransportEquip[0] = kSeaLift;
+    // A town on each coast makes each coast a continent of its own.
+    Town(1, 2, 0);
+    Town(10, 2, 1);
+  }
+  void Town(u16 x, u16 y, i8 owner) {
+    Paint(x, y, kTerrainCity);
+    Hex(x, y).owner = owner;
+    Hex(x, y).startOwner = owner;
+  }
+  UnitRec& Embarked(u32 slot, u16 x, u16 y) {
+    UnitRec& u = Put(slot, 0, kFoot, x, y);
+    u.mode = kModeEmbarked;
+    u.embarkEquip = kSeaLift;
+    RebuildUnitMap();
+    ResetUnitMovePoints(&u);
+    return u;
+  }
+};
+
+TEST_F(AiSeaLegTest, AnEmbarkedUnitLandsOnlyWhereTheEnemyIsAndOtherwiseSailsOn) {
+  struct Case {
+    u16 x;
+    bool lands;
+  };
+  // Beside the own coast, which no enemy holds, it stays aboard; beside the enemy's it lands.
+  for (const Case c : {Case{4, false}, Case{7, true}}) {
+    battlekit::ClearUnits();
+    std::memset(gAiPinned, 0, sizeof gAiPinned);
+    Ready(0, 1, kFoot, 10, 5);
+    UnitRec& u = Embarked(0, c.x, 5);
+    Focus(0, 10, 5, 10, 5);
+    Survey();
+    AiOrderUnit(&u, 0);
+    if (c.lands) {
+      EXPECT_NE(+u.mode, +kModeEmbarked);
+      EXPECT_EQ(+u.x, 8);
+    } else {
+      EXPECT_EQ(+u.mode, +kModeEmbarked);
+      EXPECT_GT(+u.x, c.x) << "sails toward its target";
+      EXPECT_LE(+u.x, 7);
+    }
+  }
+}
+
+TEST_F(AiSeaLegTest, ACautiousUnitOnAContinentTheEnemyHasLeftEmbarksAtAPortAndSails) {
+  struct Case {
+    u8 stance;
+    bool enemyAtHome;
+    bool embarks;
+  };
+  const Case cases[] = {{1, false, true}, {2, false, false}, {0, false, false}, {1, true, false}};
+  Paint(3, 5, kTerrainPort);
+  Hex(3, 5).owner = 0;
+  for (const Case& c : cases) {
+    battlekit::ClearUnits();
+    std::memset(gAiPinned, 0, sizeof gAiPinned);
+    gPlayers[0].stance = c.stance;
+    Ready(0, 1, kFoot, 10, 5);
+    if (c.enemyAtHome) Ready(1, 1, kFoot, 0, 9);
+    UnitRec& u = Ready(0, 0, kFoot, 3, 5);
+    Focus(0, 10, 5, 10, 5);
+    Survey();
+    AiComputeMoveRange(&u);
+    AiAdvance(&u);
+    const std::string what = "stance " + std::to_string(c.stance) + (c.enemyAtHome ? ", enemy at home" : "");
+    EXPECT_EQ(u.mode == kModeEmbarked, c.embarks) << what;
+    if (c.embarks) {
+      EXPECT_EQ(+u.embarkEquip, +kSeaLift) << what;
+      EXPECT_GT(+u.x, 3) << what << ": it sails at once";
+      EXPECT_TRUE(AiIsPinnedYN(&u)) << what;
+    } else {
+      EXPECT_LT(+u.x, 4) << what;
+    }
+  }
 }
 
 TEST_F(AiOrderTest, TheOrderPhaseLeavesGameOverAndPassAsItFoundThem) {

@@ -3,7 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#include "ai/ai.h"
 #include "ai/aicounts.h"
+#include "ai/aifocus.h"
+#include "ai/aiorders.h"
 #include "ai/aitargets.h"
 #include "engine/pump.h"
 #include "world/movement.h"
@@ -182,6 +185,35 @@ TEST_F(AiTargetTest, ArtilleryInReachIsAttackedFirst) {
   EXPECT_EQ(+tank.attacked, 1);
   EXPECT_EQ(+walker.strength, 2);
   EXPECT_LT(+gun.strength, 10);
+}
+
+// A gun moved on from an objective by the purchases (pass 0, flag set) fires from its hex and
+// goes nowhere, whether a target is in its range or only within its reach.
+TEST_F(AiTargetTest, AGarrisonGunOrderedDuringThePurchasesFiresWithoutMoving) {
+  struct Case {
+    u16 enemyY;
+    bool fires;
+  };
+  for (const Case c : {Case{5, true}, Case{9, false}}) {
+    ResetWorld();
+    gWinner = kWinnerRunning;
+    std::memset(gAiPinned, 0, sizeof gAiPinned);
+    UnitRec& gun = Put(0, 0, kEqArtillery, 4, 3);
+    ResetUnitMovePoints(&gun);
+    Put(0, 1, kEqInfantry, 4, c.enemyY);
+    AiAddUpObjectives();
+    AiFillContinents();
+    AiAddUpUnits();
+    // Its focus lies beyond the enemy: later in the turn it would advance.
+    std::memset(gAiFocusList, 0, sizeof gAiFocusList);
+    gAiFocusList[0][0] = AiFocusRec{4, 9, 0, 10, 4, 9, 1};
+    gAiFocusCount = 1;
+    gAiOrderPass = 0;
+    AiOrderUnit(&gun, 1);
+    EXPECT_EQ(gun.attacked != 0, c.fires) << "enemy at row " << c.enemyY;
+    EXPECT_EQ(+gun.x, 4) << "enemy at row " << c.enemyY;
+    EXPECT_EQ(+gun.y, 3) << "enemy at row " << c.enemyY;
+  }
 }
 
 TEST_F(AiTargetTest, AircraftStayDownInRainAndSnowUnderTheWeatherRule) {
