@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, or says which are missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev clang
-          libclang-rt-14-dev libsdl2-dev libavformat-dev libavcodec-dev libswscale-dev
+          libclang-rt-14-dev libsdl2-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
           libfreetype-dev fonts-dejavu-core libsodium-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 #include "engine/debuglog.h"
 #include "engine/draw.h"
 #include "engine/heap.h"
+#include "engine/prefs.h"
 #include "engine/pump.h"
 #include "engine/startup.h"
 #include "engine/vlxsys.h"
@@ -222,6 +223,8 @@ i32 OffscreenToPrimary(RectRec* rect, i32 /*unused*/) {
   i32 result = 1;
   if (gAppActive == 0 || gProgramRunning == 0) {
     result = 0;
+  } else if (IsGameModeYN(kModeMovie)) {
+    // A clip owns the primary: what timers draw meanwhile stays in the off-screen frame.
   } else {
     ClampRectToScreen(rect);
     BlitToPrimary(DisplaySurface::Offscreen, *rect);

@@ -7,6 +7,7 @@
 #include "engine/dlgin.h"
 #include "engine/dlgout.h"
 #include "engine/gametimers.h"
+#include "engine/movieplay.h"
 #include "engine/graph.h"
 #include "engine/pump.h"
 #include "engine/startup.h"
@@ -219,6 +220,7 @@ u8 CheatOpponent() { return gCurrentPlayer == 0 ? kCheatOpponentOfPlayer0 : 0; }
 i32 MainWndProc(u32 message, u32 wParam, i32 lParam) {
   // A close always ends the program the orderly way, also while a movie plays.
   if (message == WM_CLOSE) CloseProgram();
+  if (IsGameModeYN(kModeMovie)) return MovieWndProc(message, wParam, lParam);
   switch (message) {
     case WM_CREATE: return OnCreate();
     case WM_DESTROY: return OnDestroy(lParam);

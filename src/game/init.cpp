@@ -16,6 +16,7 @@
 #include "engine/equip.h"
 #include "engine/gametimers.h"
 #include "engine/graph.h"
+#include "engine/movieplay.h"
 #include "engine/heap.h"
 #include "engine/prefs.h"
 #include "engine/pump.h"
@@ -372,6 +373,7 @@ int InitGame(void* instance, int showCommand) {
   StartSound();
 
   DebugPrint("before play smack.\n");
+  PlayMovie("korintro.smk", 0);
   gDebugLinesShown = 0;
   SeedRandom(static_cast<u32>(std::time(nullptr)));
   SeedPresentationRandom(static_cast<u32>(std::time(nullptr)));

@@ -235,6 +235,21 @@ u8* LockDisplaySurface(DisplaySurface surface) {
   return s.created ? s.pixels.data() : nullptr;
 }
 
+bool FillDisplaySurface(DisplaySurface surface, u8 colour) {
+  SurfaceRec& s = SurfaceOf(surface);
+  if (!s.created) return false;
+  s.pixels.fill(colour);
+  if (surface == DisplaySurface::Primary) MarkPrimaryRows(0, kDisplayHeight);
+  return true;
+}
+
+void MarkDisplayRowsChanged(DisplaySurface surface, i32 top, i32 bottom) {
+  top = std::max(top, 0);
+  bottom = std::min(bottom, kDisplayHeight);
+  if (surface != DisplaySurface::Primary || bottom <= top) return;
+  MarkPrimaryRows(top, bottom);
+}
+
 bool BlitDisplayRect(DisplaySurface target, DisplaySurface source, i32 left, i32 top, i32 right, i32 bottom) {
   SurfaceRec& to = SurfaceOf(target);
   const SurfaceRec& from = SurfaceOf(source);

@@ -40,6 +40,12 @@ void ReleaseDisplaySurface(DisplaySurface surface);
 // the life of the program, so a bitmap built over it never dangles.
 u8* LockDisplaySurface(DisplaySurface surface);
 
+// Fills a whole surface with one colour; false when it does not exist.
+bool FillDisplaySurface(DisplaySurface surface, u8 colour);
+// Says that rows [top, bottom) of the surface were written through its locked pixels, so the
+// primary is presented again.
+void MarkDisplayRowsChanged(DisplaySurface surface, i32 top, i32 bottom);
+
 // Copies the rectangle [left, right) x [top, bottom) from one surface to the same place on
 // another; an empty or inverted rectangle, or one outside the surfaces, copies nothing. False
 // when either surface does not exist.

@@ -4,16 +4,13 @@
 #pragma once
 
 #include "engine/types.h"
+#include "sound/music_state.h"
 
 inline constexpr u32 kMusicThemeNone = 0;
 inline constexpr u32 kMusicThemeTitle = 1;
 inline constexpr u32 kMusicThemeOneShotA = 2;
 inline constexpr u32 kMusicThemeOneShotB = 3;
 inline constexpr u32 kMusicThemeGameplay = 4;
-
-inline constexpr u32 kMusicStopAfterFade = 0;
-inline constexpr u32 kMusicPlay = 1;
-inline constexpr u32 kMusicStopAtOnce = 2;
 
 inline constexpr u32 kMusicVariantAxis = 1;
 inline constexpr u32 kMusicVariantAllied = 2;  // the main table only
@@ -23,7 +20,6 @@ inline constexpr u32 kTitleTrack = 100;
 
 extern u32 gMusicTheme;    // kMusicTheme*
 extern u32 gMusicVariant;  // the gameplay music's side: 1 axis, 2 allied, else the first side
-extern u32 gMusicCommand;  // kMusic*; the director sets it back to 0 after a stop
 
 // The director's own memory.
 extern u32 gMusicLastTheme;    // the theme whose music was last started

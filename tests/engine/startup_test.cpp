@@ -40,9 +40,11 @@ class StartUpTest : public ::testing::Test {
     gFatalErrorTestHook = &ThrowFatal;
     AllowShutDownAgainForTest();
     gProgramRunning = 1;
+    gMoviesOn = 0;  // as "novid" does
   }
   void TearDown() override {
     gFatalErrorTestHook = nullptr;
+    gMoviesOn = 1;
     ResetWindowForTest();
     ResetDisplayForTest();
     std::filesystem::remove_all(folder_);

@@ -58,18 +58,22 @@ class ProgramTest : public ::testing::Test {
     AllowShutDownAgainForTest();
     gProgramRunning = 1;
     gDebugMode = 0;
+    gMoviesOn = PlaysMovies() ? 1 : 0;  // as "novid" does, unless the test is about a clip
     ASSERT_EQ(InitGame(nullptr, 1), 1);
     ASSERT_EQ(gCurrentScreen, gMainMenuScreen);
   }
   void TearDown() override {
     ShutDownGame();
     gDebugMode = 0;
+    gMoviesOn = 1;
     SetTimerClock(nullptr);
     ResetWindowForTest();
     ResetDisplayForTest();
     std::filesystem::remove_all(folder_);
   }
 
+  // Clips play only for a fixture that says so; every other start passes over them quickly.
+  virtual bool PlaysMovies() const { return false; }
   // A fixture may leave demo files out of its folder.
   virtual bool KeepFile(const std::string& /*path*/) const { return true; }
   // ... and put its own in their place.

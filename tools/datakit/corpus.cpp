@@ -35,6 +35,7 @@ constexpr KindRec kKinds[] = {
     {"shp", "fuzz_shape_file"}, {"til", "fuzz_shape_file"},   {"dat", "fuzz_font_file"},
     {"eqp", "fuzz_equipment_file"}, {"map", "fuzz_map_file"}, {"txt", "fuzz_text_tables"},
     {"txt", "fuzz_read_lines"},  {"txt", "fuzz_map_file"},  {"bin", "fuzz_campaign_file"},
+    {"smk", "fuzz_movie_file"},
 };
 
 class CorpusWriter {
