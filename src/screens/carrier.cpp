@@ -12,6 +12,8 @@
 #include "engine/texts.h"
 #include "engine/tools.h"
 #include "screens/carrier_state.h"
+#include "screens/deployphase.h"
+#include "screens/deployscr.h"
 #include "screens/gamescr.h"
 #include "screens/gamescreen_state.h"
 #include "screens/gotounit.h"
@@ -320,8 +322,14 @@ i32 CarrierScreenLaunchClick(ElementRec* element) {
   gCarrierReturnUnit = nullptr;
   gCarrierFromGotoUnit = 0;
   RequestRedraw();
-  // Going back to the deploy screen and the deployment phase joins with those screens.
-  if (IsGameModeYN(kModeCampaignTransit) || IsGameModeYN(kModeScenarioEditor)) return 0;
+  if (IsGameModeYN(kModeCampaignTransit)) {
+    SwitchToDeployPhaseScreen();
+    return 0;
+  }
+  if (IsGameModeYN(kModeScenarioEditor)) {
+    SwitchToDeployScreen();
+    return 0;
+  }
   ShowSelectedUnit();
   UpdateMenuButtonEnables();
   SwitchToMainGameScreen();
@@ -331,12 +339,15 @@ i32 CarrierScreenLaunchClick(ElementRec* element) {
 i32 CarrierScreenDoneClick(ElementRec* element) {
   if (element != nullptr) element->value = kButtonUp;
   gCarrierSelectedSlot = kNoCarrierSlot;
-  // Going back to the deploy screen and the deployment phase joins with those screens.
   if (IsGameModeYN(kModeScenarioEditor)) {
     gCarrierFromGotoUnit = 0;
+    SwitchToDeployScreen();
     return 0;
   }
-  if (IsGameModeYN(kModeCampaignTransit)) return 0;
+  if (IsGameModeYN(kModeCampaignTransit)) {
+    SwitchToDeployPhaseScreen();
+    return 0;
+  }
   if (gCarrierReturnUnit != nullptr && gCarrierFromGotoUnit != 0) {
     gCycleUnit = gCarrierReturnUnit;
     gCarrierReturnUnit = nullptr;

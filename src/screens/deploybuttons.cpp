@@ -12,6 +12,7 @@
 #include "engine/screens.h"
 #include "engine/texts.h"
 #include "engine/vfx.h"
+#include "screens/carrier.h"
 #include "screens/deploy_state.h"
 #include "screens/deployscr.h"
 #include "screens/entrench.h"
@@ -340,7 +341,12 @@ i32 DeployMountClick(ElementRec* element) {
 i32 DeployCarrierCapClick(ElementRec* element) {
   UnitRec* unit = gDeploySelectedUnit;
   if (!FlagSetYN(element->value) || unit == nullptr) return 0;
-  // The carrier's deck joins with the carrier screen.
+  // The deck shows gSelectedUnit, which after a side change may be another side's unit or none.
+  if (CurrentClass(unit) == kClassCarrier) {
+    gSelectedUnit = unit;
+    OpenCarrierScreen();
+    return 0;
+  }
   if (CurrentClass(unit) != kClassFighter) return 0;
   if (GetCapOf(unit) != nullptr) {
     RemoveFromCap(unit);

@@ -25,6 +25,7 @@
 #include "screens/deploybuttons.h"
 #include "screens/deploypanels.h"
 #include "screens/deployscr.h"
+#include "screens/examine.h"
 #include "screens/gamescr.h"
 #include "screens/gamescreen_state.h"
 #include "screens/hottext_state.h"
@@ -327,6 +328,10 @@ void DefineDeployPhaseScreen() {
   gDeployPhaseScreenCount = kDeployPhaseElements;
 }
 
+void SwitchToDeployPhaseScreen() {
+  if (gDeployPhaseScreen != nullptr) switchToScreen(gDeployPhaseScreen, gDeployPhaseScreenCount);
+}
+
 ElementRec* GetDeployPhaseMapElement() {
   if (gDeployPhaseScreen == nullptr) return nullptr;
   const i16 at = FindElementById(kDeployPhaseMapId, gDeployPhaseScreen, gDeployPhaseScreenCount);
@@ -396,11 +401,13 @@ i32 DeployPhaseMapClick(ElementRec* element) {
   gSelectedUnit = nullptr;
   UnitRec* unit = GetUnitAtHex(x, y, ClickLayer(x, y));
   if (unit != nullptr) {
-    // Examining a unit joins with the examine-unit window.
+    // An own core unit is selected first and examined on a second click; any other at once.
     if (unit->owner == Player() && unit->slot < kCoreSlotCount && unit != gDeploySelectedUnit) {
       gDeploySelectedUnit = unit;
       gRedrawNeeded = 1;
+      return 0;
     }
+    OpenExamineUnit(unit);
     return 0;
   }
   i32 lister = -1;

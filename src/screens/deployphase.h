@@ -14,6 +14,8 @@ inline constexpr u32 kBeginBattleAnswerYes = 6;
 void DefineDeployPhaseScreen();
 // Prepares the phase for the current player; the caller switches to the screen.
 void BeginDeploymentPhase();
+// Back onto the deployment phase's screen, once it is defined.
+void SwitchToDeployPhaseScreen();
 // The map area element (id 1), or null before the screen is defined.
 ElementRec* GetDeployPhaseMapElement();
 // Done's question: true when the battle may begin (nothing waits, or the player said yes).

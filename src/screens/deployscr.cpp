@@ -332,6 +332,10 @@ bool IsWaitingUnitYN(const UnitRec* unit) {
   return unit != nullptr && unit->owner == Player() && unit->strength != 0 && unit->offMap != 0;
 }
 
+void SwitchToDeployScreen() {
+  if (gDeployScreen != nullptr) switchToScreen(gDeployScreen, gDeployScreenCount);
+}
+
 void PrepareDeployScreen() {
   RebuildUndeployedList();
   gFogShown = 0;

@@ -32,3 +32,5 @@ u32 NextDeploySide(u32 player);
 // What entering the deploy screen from the purchase screen means: the waiting list rebuilt,
 // the whole map shown, the buttons for the selected unit.
 void PrepareDeployScreen();
+// Back onto the deploy screen, once it is defined.
+void SwitchToDeployScreen();

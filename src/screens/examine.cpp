@@ -10,6 +10,7 @@
 #include "engine/resources.h"
 #include "engine/screens.h"
 #include "engine/texts.h"
+#include "screens/deployphase.h"
 #include "screens/gamescr.h"
 #include "world/availability.h"
 #include "world/map_state.h"
@@ -162,8 +163,10 @@ i32 ExamineUnitWindowDraw(ElementRec* element) {
 
 i32 ExamineUnitClose(ElementRec* element) {
   element->value = 0;
-  // The deployment phase's screen joins with that phase.
-  if (IsGameModeYN(kModeCampaignTransit)) return 0;
-  SwitchToMainGameScreen();
+  if (IsGameModeYN(kModeCampaignTransit)) {
+    SwitchToDeployPhaseScreen();
+  } else {
+    SwitchToMainGameScreen();
+  }
   return 0;
 }

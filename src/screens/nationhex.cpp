@@ -7,6 +7,7 @@
 #include "engine/screens.h"
 #include "engine/startup.h"
 #include "screens/deploy_state.h"
+#include "screens/deployscr.h"
 #include "screens/placement.h"
 #include "world/scenario_state.h"
 #include "world/turn_state.h"
@@ -82,7 +83,7 @@ i32 DrawNationHexPanel(ElementRec* element) {
 }
 
 i32 NationHexDoneClick(ElementRec* /*element*/) {
-  if (gDeployScreen != nullptr) switchToScreen(gDeployScreen, gDeployScreenCount);
+  SwitchToDeployScreen();
   return 0;
 }
 

@@ -22,6 +22,8 @@
 #include "platform/window.h"
 #include "screens/deploy_state.h"
 #include "screens/deploybuttons.h"
+#include "screens/deployphase.h"
+#include "screens/deployscr.h"
 #include "screens/gamescreen_state.h"
 #include "screens/hottext_state.h"
 #include "screens/mapview_state.h"
@@ -29,6 +31,7 @@
 #include "screens/placement.h"
 #include "screens/purchase.h"
 #include "screens/purchase_state.h"
+#include "screens/quickmenu.h"
 #include "world/equipavail.h"
 #include "world/map.h"
 #include "world/scenario_state.h"
@@ -467,13 +470,14 @@ i32 PurchaseScreenExit(ElementRec* element) {
   if (InTransitYN()) {
     FreePurchaseShapes();
     RebuildUndeployedList();
-    if (gDeployPhaseScreen != nullptr) switchToScreen(gDeployPhaseScreen, gDeployPhaseScreenCount);
+    SwitchToDeployPhaseScreen();
     return 0;
   }
   gMenuBarEnabled = 1;
   gPurchaseFromGame = 0;
   gPurchaseUpgradeMode = 0;
-  LeavePurchaseScreenForGame();
+  FreePurchaseShapes();
+  QuickMenuClose();
   return 0;
 }
 
@@ -492,7 +496,7 @@ i32 PurchaseScreenDone(ElementRec* element) {
   FreePurchaseShapes();
   UpdateDeployButtons(gDeploySelectedUnit);
   RebuildUnitMap();
-  if (gDeployScreen != nullptr) switchToScreen(gDeployScreen, gDeployScreenCount);
+  SwitchToDeployScreen();
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/tools.h"
 #include "screens/carrier.h"
 #include "screens/carrier_state.h"
+#include "screens/deployscr.h"
 #include "screens/gamescr.h"
 #include "screens/gamescreen_state.h"
 #include "screens/menucmds.h"
@@ -81,7 +82,7 @@ bool RunOrder(u32 order) {
   switch (order) {
     case kActionReplacements: ReplacementsCommand(); return true;
     case kActionEliteReplacements: EliteReplacementsCommand(); return true;
-    case kActionUpgrade: return true;  // upgrading joins with the purchase screen
+    case kActionUpgrade: UpgradeCommand(); return false;
     case kActionDisband: DisbandCommand(); return true;
     case kActionRename: RenameCommand(); break;
     case kActionResupply: ResupplyCommand(); return true;
@@ -204,7 +205,10 @@ i32 QuickMenuButtonClick(ElementRec* element) {
   if (order == kActionCloseMenu) return QuickMenuClose();
   if (gUnitActionEnabled[order] == 0 || gSelectedUnit == nullptr) return 0;
   if (RunOrder(order) || gCurrentScreen != gQuickMenuScreen) return 0;
-  // Going back to the deploy screen joins with that screen.
-  if (!IsGameModeYN(kModeScenarioEditor)) SwitchToMainGameScreen();
+  if (IsGameModeYN(kModeScenarioEditor)) {
+    SwitchToDeployScreen();
+  } else {
+    SwitchToMainGameScreen();
+  }
   return 0;
 }

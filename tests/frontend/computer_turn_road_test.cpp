@@ -52,14 +52,6 @@ class ComputerTurnRoadTest : public programfix::ProgramTest {
     static u32 now = 0;
     return now += 500;
   }
-  void PickMidway() { PickRow(kMidwayRow); }
-  void PickRow(u16 row) {
-    ASSERT_TRUE(Click(ElementOf(gMainMenuScreen, gMainMenuScreenCount, kMainMenuScenarioId)));
-    ASSERT_EQ(gCurrentScreen, gPickScenScreen);
-    ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenFirstLineId + row)));
-    ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenStartId)));
-    ASSERT_EQ(gCurrentScreen, gOptionScreen);
-  }
   static ElementRec* ControlOf(u32 player, i32 frame) {
     for (u32 i = 0; i < gOptionScreenCount; ++i) {
       ElementRec& e = gOptionScreen[i];
@@ -67,27 +59,12 @@ class ComputerTurnRoadTest : public programfix::ProgramTest {
     }
     return nullptr;
   }
-  static ElementRec* MenuButton(u32 button) {
-    for (u32 i = 0; i < gCurrentScreenCount; ++i) {
-      ElementRec& e = gCurrentScreen[i];
-      if (e.onLeftUp == &MenuButtonClick && e.value == button) return &e;
-    }
-    return nullptr;
-  }
-  static std::pair<i32, i32> HexCentre(u16 col, u16 row) {
-    gShownMap = gMap;
-    i32 x = 0, y = 0;
-    HexReferencePoint(col, row, 0, &x, &y);
-    const ElementRec* map = GetGameMapElement();
-    return {map->view.x0 + x + HexWidth(gZoomLevel) / 2, map->view.y0 + y + HexRowPitch(gZoomLevel) / 2};
-  }
   static std::vector<u8> Frame() { return std::vector<u8>(gScreenBitmap.pixels, gScreenBitmap.pixels + 640 * 480); }
 };
 
 TEST_F(ComputerTurnRoadTest, AfterEndTurnTheComputerTakesTheEmptyPortAndThePlayerSeesItThere) {
-  PickMidway();
-  ASSERT_TRUE(ClickAndOpenTheTurn(ElementOf(gOptionScreen, gOptionScreenCount, kOptionStartId)));
-  ASSERT_EQ(gCurrentScreen, gMainGameScreen);
+  PlayStockScenario(kMidwayRow);
+  if (HasFatalFailure()) return;
   ASSERT_EQ(gCurrentPlayer, 0);
   ASSERT_EQ(+GetHex(kEskPortX, kEskPortY)->owner, 0);
   ASSERT_EQ(GetUnitAtHex(kEskPortX, kEskPortY, kLayerGround), nullptr);
@@ -98,7 +75,7 @@ TEST_F(ComputerTurnRoadTest, AfterEndTurnTheComputerTakesTheEmptyPortAndThePlaye
     ASSERT_TRUE(Run({Key(SDLK_SPACE, SDL_SCANCODE_SPACE), Typed(' ')}));
   }
   ASSERT_EQ(gCurrentScreenCount, gMainGameScreenCount);
-  ElementRec* endTurn = MenuButton(kEndTurnButton);
+  ElementRec* endTurn = CommandElement(kEndTurnButton);
   ASSERT_NE(endTurn, nullptr);
   const ElementRec& yes = gYesNoScreen[2];
   const i32 ex = endTurn->x + endTurn->w / 2, ey = endTurn->y + endTurn->h / 2;
@@ -142,7 +119,8 @@ TEST_F(ComputerTurnRoadTest, AfterEndTurnTheComputerTakesTheEmptyPortAndThePlaye
 }
 
 TEST_F(ComputerTurnRoadTest, TheComputerPlaysBothSidesToTheEndOfTheScenario) {
-  PickMidway();
+  PickStockScenario(kMidwayRow);
+  if (HasFatalFailure()) return;
   for (u32 player = 0; player < 2; ++player) {
     ElementRec* computer = ControlOf(player, kOptionComputerFrame);
     ASSERT_NE(computer, nullptr) << player;
@@ -171,7 +149,8 @@ TEST_F(ComputerTurnRoadTest, TheComputerPlaysBothSidesToTheEndOfTheScenario) {
 }
 
 TEST_F(ComputerTurnRoadTest, OnTheStraitsBothComputerSidesBuyAndFightToTheEnd) {
-  PickRow(kStraitsRow);
+  PickStockScenario(kStraitsRow);
+  if (HasFatalFailure()) return;
   ASSERT_NE(std::strstr(gScenarioFileName, "guadcnl"), nullptr) << gScenarioFileName;
   for (u32 player = 0; player < 2; ++player) {
     ElementRec* computer = ControlOf(player, kOptionComputerFrame);

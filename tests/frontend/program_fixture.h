@@ -27,6 +27,7 @@
 #include "platform/files.h"
 #include "platform/window.h"
 #include "screens/gamescreen_state.h"
+#include "screens/menubar.h"
 #include "platform/timers.h"
 #include "sdl_events.h"
 
@@ -130,18 +131,31 @@ class ProgramTest : public ::testing::Test {
   static constexpr i32 kPictureX = 320, kPictureY = 240;
 
   // Main menu, the Scenario button, the stock scenario's list line and the pick screen's button
-  // (its Start or Hot seat), then the options' Start and a click through the first turn's picture.
-  void PlayStockScenario(u16 row, i16 pickButton = kPickScenStartId) {
+  // (its Start or Hot seat): the options screen.
+  void PickStockScenario(u16 row, i16 pickButton = kPickScenStartId) {
     gPickScenListTop = 0;
     ASSERT_TRUE(Click(ElementOf(gMainMenuScreen, gMainMenuScreenCount, kMainMenuScenarioId)));
     ASSERT_EQ(gCurrentScreen, gPickScenScreen);
     ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, kPickScenFirstLineId + row)));
     ASSERT_TRUE(Click(ElementOf(gPickScenScreen, gPickScenScreenCount, pickButton)));
     ASSERT_EQ(gCurrentScreen, gOptionScreen);
+  }
+  // ... then the options' Start and a click through the first turn's picture.
+  void PlayStockScenario(u16 row, i16 pickButton = kPickScenStartId) {
+    PickStockScenario(row, pickButton);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(ClickAndOpenTheTurn(ElementOf(gOptionScreen, gOptionScreenCount, kOptionStartId)));
     ASSERT_EQ(gCurrentScreen, gMainGameScreen);
   }
   static std::pair<i32, i32> HexCentre(u16 col, u16 row) { return mapviewkit::HexCentre(col, row); }
+  // The current screen's shown element that stands for a menu command, or null.
+  static ElementRec* CommandElement(u32 button) {
+    for (u32 i = 0; i < gCurrentScreenCount; ++i) {
+      ElementRec& e = gCurrentScreen[i];
+      if (e.onLeftUp == &MenuButtonClick && e.value == button && e.w > 0 && e.h > 0) return &e;
+    }
+    return nullptr;
+  }
 
   std::filesystem::path folder_;
   int exitCode_ = -1;

@@ -50,26 +50,6 @@ class PurchaseRoadTest : public programfix::ProgramTest {
     }
     ASSERT_EQ(gCurrentScreenCount, gMainGameScreenCount);
   }
-  // The game screen's element that stands for a menu command.
-  static const ElementRec* CommandElement(u32 button) {
-    for (u32 i = 0; i < gCurrentScreenCount; ++i) {
-      const ElementRec& e = gCurrentScreen[i];
-      if (e.onLeftUp == &MenuButtonClick && e.value == button && e.w > 0 && e.h > 0) return &e;
-    }
-    return nullptr;
-  }
-  static std::pair<i32, i32> HexCentre(u16 col, u16 row) {
-    gShownMap = gMap;
-    i32 x = 0, y = 0;
-    HexReferencePoint(col, row, 0, &x, &y);
-    const ElementRec* map = GetGameMapElement();
-    return {map->view.x0 + x + HexWidth(gZoomLevel) / 2, map->view.y0 + y + HexRowPitch(gZoomLevel) / 2};
-  }
-  static SDL_Event RightButton(bool down, i32 x, i32 y) {
-    SDL_Event ev = Button(down, x, y);
-    ev.button.button = SDL_BUTTON_RIGHT;
-    return ev;
-  }
   // Every pixel the drawing puts on a blank frame is on the screen's frame too.
   template <typename F>
   static void ExpectShown(const char* what, F draw) {
@@ -142,7 +122,7 @@ TEST_F(PurchaseRoadTest, FromTheMainMenuAPlayerBuysAUnitAndTakesItBack) {
 
   const ElementRec* map = GetGameMapElement();
   const i32 x = map->x + map->w / 2, y = map->y + map->h / 2;
-  ASSERT_TRUE(Run({Motion(x, y), RightButton(true, x, y), RightButton(false, x, y)}));
+  ASSERT_TRUE(Run({Motion(x, y), Button(true, x, y, SDL_BUTTON_RIGHT), Button(false, x, y, SDL_BUTTON_RIGHT)}));
   EXPECT_EQ(gPurchasedUnit, nullptr);
   EXPECT_EQ(gPrestige[0], prestige);
   EXPECT_EQ(+bought->strength, 0) << "the slot is empty again";

@@ -14,6 +14,7 @@
 #include "game_screen_fixture.h"
 #include "screens/carrier.h"
 #include "screens/carrier_state.h"
+#include "screens/deploy_state.h"
 #include "screens/gotounit.h"
 #include "screens/quickmenu.h"
 #include "world/orderflags.h"
@@ -132,12 +133,16 @@ TEST_F(CarrierScreenTest, ASecondClickHandsThePlaneToTheQuickMenuWhichComesBack)
 }
 
 TEST_F(CarrierScreenTest, LaunchAndDoneByGameMode) {
+  // Play goes back to the game screen, the editor to its deploy screen, a campaign's transit to
+  // its deployment phase.
   struct Case {
     u32 mode;
-    bool backOnGameScreen;
+    ElementRec* const* back;
   };
-  for (const Case c : {Case{kModeScenarioGame, true}, Case{kModeScenarioEditor, false}, Case{kModeCampaignTransit, false}}) {
+  for (const Case c : {Case{kModeScenarioGame, &gMainGameScreen}, Case{kModeScenarioEditor, &gDeployScreen},
+                       Case{kModeCampaignTransit, &gDeployPhaseScreen}}) {
     SCOPED_TRACE(c.mode);
+    ASSERT_NE(*c.back, nullptr);
     LoadScenarioOntoGameScreen("C:\\SCEN\\midway.scn", true);
     carrier_ = FirstOfClass(kClassCarrier);
     fighter_ = GetCarriedUnit(carrier_, 0);
@@ -150,7 +155,7 @@ TEST_F(CarrierScreenTest, LaunchAndDoneByGameMode) {
     EXPECT_EQ(gSelectedUnit, fighter_);
     EXPECT_EQ(gAirLayerShown, 1);
     EXPECT_EQ(gCarrierSelectedSlot, kNoCarrierSlot);
-    EXPECT_EQ(gCurrentScreen == gMainGameScreen, c.backOnGameScreen);
+    EXPECT_EQ(gCurrentScreen, *c.back);
 
     gSelectedUnit = carrier_;
     OpenCarrierScreen();
@@ -159,7 +164,7 @@ TEST_F(CarrierScreenTest, LaunchAndDoneByGameMode) {
     done->value = 44;
     CarrierScreenDoneClick(done);
     EXPECT_EQ(done->value, 45u) << "back to the up face";
-    EXPECT_EQ(gCurrentScreen == gMainGameScreen, c.backOnGameScreen);
+    EXPECT_EQ(gCurrentScreen, *c.back);
     if (c.mode == kModeScenarioEditor) {
       EXPECT_EQ(gCarrierFromGotoUnit, 0);
     }
@@ -460,6 +465,32 @@ TEST_F(QuickMenuTest, OrdersThatCloseThemselvesLeaveTheMenu) {
     QuickMenuButtonClick(QuickButton(order));
     EXPECT_EQ(gCurrentScreen, gMainGameScreen);
   }
+}
+
+TEST_F(QuickMenuTest, AnOrderThatLeavesTheMenuOpenGoesBackToTheScreenOfTheGameMode) {
+  // Taking a fighter off its cover changes no screen: the menu then hands over by game mode.
+  struct Case {
+    u32 mode;
+    ElementRec* const* back;
+  };
+  for (const Case c : {Case{kModeScenarioGame, &gMainGameScreen}, Case{kModeScenarioEditor, &gDeployScreen}}) {
+    SCOPED_TRACE(c.mode);
+    LoadScenarioOntoGameScreen("C:\\SCEN\\midway.scn", true);
+    UnitRec* cover = nullptr;
+    for (u32 slot = 0; slot < kUnitSlotCount && cover == nullptr; ++slot) {
+      if (GetCapOf(&gUnits[slot][0]) != nullptr) cover = &gUnits[slot][0];
+    }
+    ASSERT_NE(cover, nullptr) << "a demo fighter flies cover";
+    SetGameMode(c.mode);
+    gSelectedUnit = cover;
+    UpdateUnitActionFlags(cover);
+    switchToScreen(gQuickMenuScreen, gQuickMenuScreenCount);
+    ASSERT_EQ(gUnitActionEnabled[kActionCarrierOrCap], 1);
+    QuickMenuButtonClick(QuickButton(kActionCarrierOrCap));
+    EXPECT_EQ(GetCapOf(cover), nullptr);
+    EXPECT_EQ(gCurrentScreen, *c.back);
+  }
+  SetGameMode(kModeScenarioGame);
 }
 
 }  // namespace

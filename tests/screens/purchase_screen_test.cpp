@@ -12,6 +12,8 @@
 #include "engine/tools.h"
 #include "engine/yesno.h"
 #include "game_screen_fixture.h"
+#include "screens/carrier.h"
+#include "screens/carrier_state.h"
 #include "screens/deploy.h"
 #include "screens/deploy_state.h"
 #include "screens/deploybuttons.h"
@@ -21,9 +23,11 @@
 #include "screens/purchase.h"
 #include "screens/purchase_state.h"
 #include "screens/purchasescr.h"
+#include "screens/quickmenu.h"
 #include "world/equipavail.h"
 #include "world/orderflags.h"
 #include "world/scenario_state.h"
+#include "world/units.h"
 
 namespace {
 
@@ -248,6 +252,44 @@ TEST_F(PurchaseScreenTest, UpgradingInPlayEndsTheUnitsTurnAndLeaves) {
   EXPECT_NE(std::strstr(unit->name, gEquipment[chosen].name), nullptr) << unit->name;
   EXPECT_EQ(gCurrentScreen, gMainGameScreen);
   EXPECT_EQ(gPurchaseUpgradeMode, 0);
+  EXPECT_EQ(gSelectedUnit, nullptr) << "the way back lets go of a unit that has acted";
+}
+
+TEST_F(PurchaseScreenTest, TheQuickMenusUpgradeButtonOpensThePageAndExitComesBackThroughTheMenu) {
+  UnitRec* unit = SelectUpgradableUnit();
+  ASSERT_NE(unit, nullptr) << "a land unit of the demo that may upgrade in a town of its own";
+  UpdateUnitActionFlags(unit);
+  ASSERT_EQ(gUnitActionEnabled[kActionUpgrade], 1);
+  switchToScreen(gQuickMenuScreen, gQuickMenuScreenCount);
+  ElementRec& upgrade = gQuickMenuScreen[FindElementById(static_cast<i16>(kQuickMenuFirstButtonId + kActionUpgrade),
+                                                         gQuickMenuScreen, gQuickMenuScreenCount)];
+  QuickMenuButtonClick(&upgrade);
+  ASSERT_EQ(gCurrentScreen, gPurchaseScreen);
+  EXPECT_EQ(gPurchaseUpgradeMode, 1);
+  EXPECT_EQ(gUnitListCount, 1);
+  EXPECT_EQ(gUnitList[0], +unit->slot);
+  PurchaseScreenExit(&Element(1));
+  EXPECT_EQ(gCurrentScreen, gMainGameScreen);
+  EXPECT_EQ(gPurchaseUpgradeMode, 0);
+  EXPECT_EQ(gSelectedUnit, unit) << "a unit still to act stays selected";
+  EXPECT_EQ(gMenuBarEnabled, 1);
+}
+
+TEST_F(PurchaseScreenTest, ExitInPlayShowsTheDeckThatWasWaiting) {
+  UnitRec* carrier = nullptr;
+  for (u32 slot = 0; slot < kUnitSlotCount && carrier == nullptr; ++slot) {
+    UnitRec* u = &gUnits[slot][0];
+    if (IsUnitOnMapYN(u) && GetCurEquip(u)->unitClass == kClassCarrier) carrier = u;
+  }
+  ASSERT_NE(carrier, nullptr);
+  OpenToBuy();
+  gPlaneCarrier = carrier;
+  gSelectedUnit = GetCarriedUnit(carrier, 0);
+  PurchaseScreenExit(&Element(1));
+  EXPECT_EQ(gCurrentScreen, gCarrierScreen);
+  EXPECT_EQ(gSelectedUnit, carrier);
+  EXPECT_EQ(gPlaneCarrier, nullptr);
+  EXPECT_EQ(gPurchaseFromGame, 0);
 }
 
 TEST_F(PurchaseScreenTest, DisbandingInTheEditorClosesTheAuxiliaryGap) {
