@@ -283,7 +283,7 @@ u32 EditTextDialog(void* owner, const char* caption, const char* initial, char* 
   CopyText(gEditTextCaption, caption != nullptr ? caption : "");
   gEditOkPressed = 0;
   gEditCancelPressed = 0;
-  SetDialogCanvasOn(&gScreenView, GetCurrentFont(), CopyFrameRect, NearestColour);
+  UseGameDialogCanvas();
   const i32 ended = DialogBoxIndirectParam(gInstance, block.get(), owner, EditTextDialogProc, 0);
   block.reset();
   gWin32DialogOpen = 0;
@@ -371,6 +371,9 @@ namespace {
 ViewportRec* gDialogView = nullptr;
 const void* gDialogFont = nullptr;
 
+// The font the dialogs write in: the one given, else the game's current font.
+const void* DialogFont() { return gDialogFont != nullptr ? gDialogFont : GetCurrentFont(); }
+
 ViewportRec DialogBoxView(const DialogBoxRec& box) {
   return {gDialogView->bitmap, box.left, box.top, box.right, box.bottom};
 }
@@ -381,12 +384,12 @@ void FillDialogBox(const DialogBoxRec& box, u8 colour) {
 }
 
 i32 DrawDialogGlyph(const DialogBoxRec& box, i32 x, i32 y, u8 c, u8 colour) {
-  if (gDialogFont == nullptr) return 0;
+  if (DialogFont() == nullptr) return 0;
   u8 colours[256];
   std::memset(colours, kGlyphTransparent, sizeof colours);
   colours[0] = colours[1] = colour;
   ViewportRec view = DialogBoxView(box);
-  return DrawGlyph(&view, x, y, gDialogFont, c, colours);
+  return DrawGlyph(&view, x, y, DialogFont(), c, colours);
 }
 
 void DrawDialogLine(const DialogBoxRec& box, i32 x0, i32 y0, i32 x1, i32 y1, u8 colour) {
@@ -394,9 +397,9 @@ void DrawDialogLine(const DialogBoxRec& box, i32 x0, i32 y0, i32 x1, i32 y1, u8 
   DrawLine(&view, x0, y0, x1, y1, 0, colour);
 }
 
-i32 DialogGlyphWidth(u8 c) { return gDialogFont != nullptr ? static_cast<i32>(GetGlyphWidth(gDialogFont, c)) : 0; }
+i32 DialogGlyphWidth(u8 c) { return DialogFont() != nullptr ? static_cast<i32>(GetGlyphWidth(DialogFont(), c)) : 0; }
 
-i32 DialogFontHeight() { return gDialogFont != nullptr ? static_cast<i32>(GetFontHeight(gDialogFont)) : 0; }
+i32 DialogFontHeight() { return DialogFont() != nullptr ? static_cast<i32>(GetFontHeight(DialogFont())) : 0; }
 
 }  // namespace
 
@@ -411,3 +414,5 @@ void SetDialogCanvasOn(ViewportRec* view, const void* font, void (*copyToDisplay
   SetDialogCanvas({FillDialogBox, DrawDialogGlyph, DrawDialogLine, DialogGlyphWidth, DialogFontHeight, copyToDisplay,
                    nearestColour});
 }
+
+void UseGameDialogCanvas() { SetDialogCanvasOn(&gScreenView, nullptr, CopyFrameRect, NearestColour); }

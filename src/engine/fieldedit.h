@@ -38,6 +38,9 @@ u8* AlignDword(u8* address);
 // Writes the multi-line dialog's template into block (kEditTextTemplateSize bytes); its size.
 u32 BuildEditTextTemplate(u8* block, u32 baseUnits);
 
-// Points the dialogs of platform/dialogs at a frame and a font (null view: they draw nothing).
+// Points the dialogs of platform/dialogs at a frame and a font (null view: they draw nothing;
+// null font: the game's current font).
 void SetDialogCanvasOn(ViewportRec* view, const void* font, void (*copyToDisplay)(i32, i32, i32, i32),
                        u8 (*nearestColour)(u32));
+// The dialogs draw into the game's off-screen frame in its current font and copy to the display.
+void UseGameDialogCanvas();

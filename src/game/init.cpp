@@ -14,6 +14,7 @@
 #include "engine/dlgout.h"
 #include "engine/draw.h"
 #include "engine/equip.h"
+#include "engine/fieldedit.h"
 #include "engine/gametimers.h"
 #include "engine/graph.h"
 #include "engine/movieplay.h"
@@ -381,6 +382,7 @@ int InitGame(void* instance, int showCommand) {
   DebugPrint("Before initvars\n");
   InitVars();
   LoadFont();
+  UseGameDialogCanvas();
   ShowTextInRect(gTempText[kLoadingNoticeText], 0, 469, 200, 479, 0, kLoadingNoticeColour);
 
   DebugPrint("Before loadgraphic resources.\n");

@@ -1,7 +1,8 @@
-// The open-file dialog, drawn into the game's frame with the dialogs' canvas.
+// The open and save file dialogs: a dialog of the standard controls over the game folder.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -18,153 +19,174 @@ constexpr FileKindRec kFileKinds[kFileKindCount] = {
     {".EML Files", "*.eml"}, {".SAV Files", "*.sav"}, {".EML & .SAV files", "*.eml;*.sav"}};
 constexpr FileKindRec kAllFiles{"All files", "*"};
 
-constexpr char kTitle[] = "File Open";
+constexpr char kOpenTitle[] = "File Open";
+constexpr char kSaveTitle[] = "File Save";
 constexpr char kRoot[] = "C:\\";
-constexpr char kOpen[] = "Open";
-constexpr char kCancel[] = "Cancel";
-constexpr i32 kLeft = 140, kTop = 80, kWidth = 360, kHeight = 320;
-constexpr i32 kMargin = 8, kRowHeight = 12;
-constexpr i32 kListTop = kTop + 44;
-constexpr u32 kVisibleRows = 18;
-constexpr i32 kButtonTop = kTop + kHeight - 26, kButtonWidth = 70, kButtonHeight = 18;
-constexpr i32 kOpenLeft = kLeft + kWidth - 2 * kButtonWidth - 2 * kMargin;
-constexpr i32 kCancelLeft = kLeft + kWidth - kButtonWidth - kMargin;
-constexpr u8 kBack = 0, kInk = 255;
-constexpr u32 kEnter = 13, kEscape = 27;
+constexpr char kUp[] = "..";
+// The default extensions of kinds 1-4; the save dialog adds only those of kinds 1-3.
+constexpr const char* kDefaultExtensions[] = {"MAP", "GEO", "EQP", "SCN"};
+constexpr u32 kOpenExtensionKinds = 4;
+constexpr u32 kSaveExtensionKinds = 3;
+
+constexpr u16 kFileDialogResource = 0xF001;
+constexpr u16 kFolderText = 1091;
+constexpr u16 kEntryList = 1120;
+constexpr u16 kNameField = 1152;
+constexpr u16 kKindText = 1089;
+
+constexpr u32 kListStyle = WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY;
+constexpr u32 kFieldStyle = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+constexpr DialogControlResource kFileDialogControls[] = {
+    {DialogControlKind::kStatic, kNoControlId, "Look in:", 7, 7, 40, 8, 0},
+    {DialogControlKind::kStatic, kFolderText, "", 50, 7, 183, 8, 0},
+    {DialogControlKind::kListBox, kEntryList, "", 7, 20, 170, 120, kListStyle},
+    {DialogControlKind::kStatic, kNoControlId, "File name:", 7, 147, 45, 8, 0},
+    {DialogControlKind::kEdit, kNameField, "", 55, 145, 122, 12, kFieldStyle},
+    {DialogControlKind::kStatic, kNoControlId, "Files of type:", 7, 163, 47, 8, 0},
+    {DialogControlKind::kStatic, kKindText, "", 55, 163, 178, 8, 0},
+    {DialogControlKind::kDefPushButton, IDOK, "", 185, 20, 48, 14, WS_TABSTOP},
+    {DialogControlKind::kPushButton, IDCANCEL, "Cancel", 185, 38, 48, 14, WS_TABSTOP},
+};
+constexpr DialogResource kFileDialog{kFileDialogResource, "", 0, 0, 240, 178,
+                                     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 8,
+                                     kFileDialogControls};
 
 const FileKindRec& Kind(u32 kind) { return kind >= 1 && kind <= kFileKindCount ? kFileKinds[kind - 1] : kAllFiles; }
 
-// The chooser's state: the folder shown (Windows form, with its trailing backslash), its
-// entries, the selection and the first row shown.
+// The chooser's state: the folder shown (Windows form, with its trailing backslash) and its
+// entries, and what was chosen.
 struct ChooserRec {
   u32 kind;
+  bool saving;
   std::string folder = kRoot;
   std::vector<FileChoiceRec> entries;
-  std::size_t selected = 0;
-  std::size_t firstRow = 0;
-  bool done = false;
-  bool chosen = false;
   std::string path;
 };
 
-const DialogCanvasRec& Canvas() { return GetDialogCanvas(); }
+ChooserRec* gChooser = nullptr;  // the file dialog that is up
 
-void Text(const DialogBoxRec& box, i32 x, i32 y, const std::string& s, u8 ink) {
-  const DialogCanvasRec& c = Canvas();
-  if (c.drawGlyph == nullptr) return;
-  for (char ch : s) x += c.drawGlyph(box, x, y, static_cast<u8>(ch), ink);
+bool SameName(const std::string& a, const std::string& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
 }
 
-void Fill(const DialogBoxRec& box, u8 colour) {
-  const DialogCanvasRec& c = Canvas();
-  if (c.fillBox != nullptr) c.fillBox(box, colour);
-}
-
-void Frame(const DialogBoxRec& box, u8 ink) {
-  const DialogCanvasRec& c = Canvas();
-  if (c.drawLine == nullptr) return;
-  const i32 w = box.right - box.left, h = box.bottom - box.top;
-  c.drawLine(box, 0, 0, w, 0, ink);
-  c.drawLine(box, 0, h, w, h, ink);
-  c.drawLine(box, 0, 0, 0, h, ink);
-  c.drawLine(box, w, 0, w, h, ink);
-}
-
-void Draw(const ChooserRec& ch) {
-  const DialogBoxRec whole{kLeft, kTop, kLeft + kWidth - 1, kTop + kHeight - 1};
-  Fill(whole, kBack);
-  Frame(whole, kInk);
-  Text(whole, kMargin, 4, kTitle, kInk);
-  Text(whole, kMargin, 18, ch.folder + "  " + Kind(ch.kind).text + " (" + Kind(ch.kind).pattern + ")", kInk);
-  for (std::size_t r = 0; r < kVisibleRows && ch.firstRow + r < ch.entries.size(); ++r) {
-    const std::size_t k = ch.firstRow + r;
-    const i32 y = kListTop + static_cast<i32>(r) * kRowHeight;
-    const DialogBoxRec row{kLeft + kMargin, y, kLeft + kWidth - kMargin, y + kRowHeight - 1};
-    const bool sel = k == ch.selected;
-    Fill(row, sel ? kInk : kBack);
-    const FileChoiceRec& e = ch.entries[k];
-    Text(row, 2, 1, e.folder ? "[" + e.name + "]" : e.name, sel ? kBack : kInk);
-  }
-  for (auto [left, label] : {std::pair{kOpenLeft, kOpen}, std::pair{kCancelLeft, kCancel}}) {
-    const DialogBoxRec b{left, kButtonTop, left + kButtonWidth - 1, kButtonTop + kButtonHeight - 1};
-    Frame(b, kInk);
-    Text(b, 6, 3, label, kInk);
-  }
-  const DialogCanvasRec& c = Canvas();
-  if (c.copyToDisplay != nullptr) c.copyToDisplay(whole.left, whole.top, whole.right + 1, whole.bottom + 1);
-}
-
-void Enter(ChooserRec& ch, const std::string& folder) {
+void Enter(DialogRec* dialog, ChooserRec& ch, const std::string& folder) {
   ch.folder = folder;
   ch.entries = ListFileChoices(folder, ch.kind);
-  ch.selected = 0;
-  ch.firstRow = 0;
+  SendDlgItemMessage(dialog, kEntryList, LB_RESETCONTENT, 0, 0);
+  for (const FileChoiceRec& e : ch.entries) {
+    const std::string shown = e.folder ? "[" + e.name + "]" : e.name;
+    SendDlgItemMessage(dialog, kEntryList, LB_ADDSTRING, 0, reinterpret_cast<std::intptr_t>(shown.c_str()));
+  }
+  SetDlgItemText(dialog, kFolderText, folder.c_str());
+  SetDlgItemText(dialog, kNameField, "");
 }
 
-// Opens the selected folder or chooses the selected file.
-void Activate(ChooserRec& ch) {
-  if (ch.selected >= ch.entries.size()) return;
-  const FileChoiceRec& e = ch.entries[ch.selected];
-  if (e.folder && e.name == "..") {
-    std::string up = ch.folder.substr(0, ch.folder.size() - 1);
-    up.resize(up.find_last_of('\\') + 1);
-    Enter(ch, up.size() < std::strlen(kRoot) ? std::string(kRoot) : up);
+std::string Parent(const std::string& folder) {
+  std::string up = folder.substr(0, folder.size() - 1);
+  up.resize(up.find_last_of('\\') + 1);
+  return up.size() < std::strlen(kRoot) ? std::string(kRoot) : up;
+}
+
+const FileChoiceRec* Listed(const ChooserRec& ch, const std::string& name) {
+  for (const FileChoiceRec& e : ch.entries) {
+    if (SameName(e.name, name)) return &e;
+  }
+  return nullptr;
+}
+
+std::string WithDefaultExtension(const ChooserRec& ch, const std::string& name) {
+  const u32 kinds = ch.saving ? kSaveExtensionKinds : kOpenExtensionKinds;
+  if (name.find('.') != std::string::npos || ch.kind < 1 || ch.kind > kinds) return name;
+  return name + "." + kDefaultExtensions[ch.kind - 1];
+}
+
+// Opens the named folder or chooses the named file; a typed name must be a bare file name, and
+// only the save dialog takes one that is not there yet.
+void Accept(DialogRec* dialog, ChooserRec& ch, const std::string& name) {
+  if (name.empty()) return;
+  if (name == kUp) {
+    Enter(dialog, ch, Parent(ch.folder));
     return;
   }
-  if (e.folder) {
-    Enter(ch, ch.folder + e.name + "\\");
+  if (!IsSafeFileName(name)) {
+    MessageBox((name + " is not a file name here.").c_str(), ch.saving ? kSaveTitle : kOpenTitle);
     return;
   }
-  ch.path = ch.folder + e.name;
-  ch.chosen = true;
-  ch.done = true;
-}
-
-void Move(ChooserRec& ch, i32 by) {
-  if (ch.entries.empty()) return;
-  const i32 last = static_cast<i32>(ch.entries.size()) - 1;
-  ch.selected = static_cast<std::size_t>(std::clamp(static_cast<i32>(ch.selected) + by, 0, last));
-  if (ch.selected < ch.firstRow) ch.firstRow = ch.selected;
-  if (ch.selected >= ch.firstRow + kVisibleRows) ch.firstRow = ch.selected - kVisibleRows + 1;
-}
-
-void Click(ChooserRec& ch, i32 x, i32 y) {
-  if (y >= kButtonTop && y < kButtonTop + kButtonHeight) {
-    if (x >= kOpenLeft && x < kOpenLeft + kButtonWidth) Activate(ch);
-    if (x >= kCancelLeft && x < kCancelLeft + kButtonWidth) ch.done = true;
+  if (const FileChoiceRec* e = Listed(ch, name); e != nullptr && e->folder) {
+    Enter(dialog, ch, ch.folder + e->name + "\\");
     return;
   }
-  if (x < kLeft + kMargin || x > kLeft + kWidth - kMargin || y < kListTop) return;
-  const std::size_t r = static_cast<std::size_t>((y - kListTop) / kRowHeight);
-  if (r >= kVisibleRows || ch.firstRow + r >= ch.entries.size()) return;
-  // A click on the selected row opens it, a click elsewhere selects.
-  if (ch.firstRow + r == ch.selected)
-    Activate(ch);
-  else
-    ch.selected = ch.firstRow + r;
+  const std::string file = WithDefaultExtension(ch, name);
+  const FileChoiceRec* e = Listed(ch, file);
+  if (e == nullptr && !ch.saving) {
+    MessageBox((file + " was not found.").c_str(), kOpenTitle);
+    return;
+  }
+  ch.path = ch.folder + (e != nullptr ? e->name : file);
+  EndDialog(dialog, 1);
 }
 
-void Handle(ChooserRec& ch, const MSG& msg) {
-  switch (msg.message) {
-    case WM_LBUTTONDOWN: Click(ch, msg.lParam & 0xFFFF, (msg.lParam >> 16) & 0xFFFF); return;
-    case WM_CHAR:
-      if (msg.wParam == kEnter) Activate(ch);
-      if (msg.wParam == kEscape) ch.done = true;
-      return;
-    case WM_KEYDOWN:
-      if (msg.wParam == VK_UP) Move(ch, -1);
-      if (msg.wParam == VK_DOWN) Move(ch, 1);
-      return;
-    case WM_LBUTTONUP:
-    case WM_MOUSEMOVE:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_KEYUP:
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-    case WM_SYSCHAR: return;
-    default: DispatchMessage(&msg); return;
+const FileChoiceRec* Selected(DialogRec* dialog, const ChooserRec& ch) {
+  const std::intptr_t k = SendDlgItemMessage(dialog, kEntryList, LB_GETCURSEL, 0, 0);
+  return k >= 0 && static_cast<std::size_t>(k) < ch.entries.size() ? &ch.entries[static_cast<std::size_t>(k)] : nullptr;
+}
+
+std::string NameField(DialogRec* dialog) {
+  char name[kChosenPathSize] = {};
+  GetDlgItemText(dialog, kNameField, name, sizeof name);
+  return name;
+}
+
+i32 FileDialogProc(DialogRec* dialog, u32 message, u32 wParam, i32) {
+  ChooserRec& ch = *gChooser;
+  switch (message) {
+    case WM_INITDIALOG: {
+      SetWindowText(dialog, ch.saving ? kSaveTitle : kOpenTitle);
+      SetDlgItemText(dialog, IDOK, ch.saving ? "Save" : "Open");
+      const std::string kind = std::string(Kind(ch.kind).text) + " (" + Kind(ch.kind).pattern + ")";
+      SetDlgItemText(dialog, kKindText, kind.c_str());
+      Enter(dialog, ch, kRoot);
+      SetFocus(dialog, ch.saving ? kNameField : kEntryList);
+      return 1;
+    }
+    case WM_COMMAND:
+      break;
+    default:
+      return 0;
   }
+  const u16 id = LOWORD(wParam);
+  const u16 note = HIWORD(wParam);
+  if (id == kEntryList && note == LBN_SELCHANGE) {
+    if (const FileChoiceRec* e = Selected(dialog, ch)) SetDlgItemText(dialog, kNameField, e->name.c_str());
+  } else if (id == kEntryList && note == LBN_DBLCLK) {
+    if (const FileChoiceRec* e = Selected(dialog, ch)) Accept(dialog, ch, e->name);
+  } else if (id == IDOK) {
+    Accept(dialog, ch, NameField(dialog));
+  } else if (id == IDCANCEL) {
+    EndDialog(dialog, 0);
+  }
+  return 1;
+}
+
+// Runs the file dialog; nonzero with the chosen Windows-form path in out.
+i32 ChooseFile(char* out, u32 kind, bool saving) {
+  if (out == nullptr) return 0;
+  out[0] = '\0';
+  static const bool registered = RegisterDialogResource(kFileDialog);
+  (void)registered;
+  ChooserRec ch;
+  ch.kind = kind;
+  ch.saving = saving;
+  ChooserRec* const outer = std::exchange(gChooser, &ch);
+  ShowCursor(true);
+  const i32 result = DialogBoxParam(nullptr, kFileDialogResource, nullptr, FileDialogProc, 0);
+  ShowCursor(false);
+  gChooser = outer;
+  if (result != 1 || ch.path.size() >= kChosenPathSize) return 0;
+  std::memcpy(out, ch.path.c_str(), ch.path.size() + 1);
+  return 1;
 }
 
 bool MatchesKind(const std::string& name, u32 kind) {
@@ -203,25 +225,6 @@ std::vector<FileChoiceRec> ListFileChoices(const std::string& winFolder, u32 kin
   return out;
 }
 
-i32 ChooseFileToOpen(void* /*owner*/, char* out, u32 kind) {
-  if (out == nullptr) return 0;
-  out[0] = '\0';
-  ChooserRec ch;
-  ch.kind = kind;
-  Enter(ch, kRoot);
-  ShowCursor(true);
-  Draw(ch);
-  while (!ch.done) {
-    MSG msg{};
-    if (!GetMessage(&msg)) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
-    Handle(ch, msg);
-    if (!ch.done) Draw(ch);
-  }
-  ShowCursor(false);
-  if (!ch.chosen || ch.path.size() >= kChosenPathSize) return 0;
-  std::memcpy(out, ch.path.c_str(), ch.path.size() + 1);
-  return 1;
-}
+i32 ChooseFileToOpen(void* /*owner*/, char* out, u32 kind) { return ChooseFile(out, kind, false); }
+
+i32 ChooseFileToSave(void* /*owner*/, char* out, u32 kind) { return ChooseFile(out, kind, true); }

@@ -58,6 +58,24 @@ TEST(EditTextTest, HoldsAtMost1023Characters) {
   EXPECT_EQ(edit.Text().size(), kEditControlMaxChars);
 }
 
+TEST(EditTextTest, AWholeSelectionIsReplacedByWhatIsTypedNext) {
+  EditText field(true);
+  field.SetText("0");
+  field.SelectAll();
+  field.Type('7');
+  EXPECT_EQ(field.Text(), "7");
+  field.SelectAll();
+  field.Key(VK_LEFT);
+  field.Type('1');
+  EXPECT_EQ(field.Text(), "17") << "moving the caret ends the selection";
+  field.SelectAll();
+  field.Type(8);
+  EXPECT_EQ(field.Text(), "") << "Backspace clears it";
+  field.SetText("a\r\nb\nc");
+  EXPECT_EQ(field.Text(), "abc") << "a single-line field holds no line ends";
+  EXPECT_FALSE(field.Type(13));
+}
+
 // A template of one dialog at (100, 50) 200x100 with one edit control 7 at (10, 20) 80x30.
 std::vector<u8> OneEditTemplate() {
   std::vector<u8> t(256, 0);
