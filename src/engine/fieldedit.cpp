@@ -19,6 +19,7 @@
 #include "engine/vfx.h"
 #include "engine/wndproc.h"
 #include "platform/dialogs.h"
+#include "platform/display.h"
 #include "platform/window.h"
 
 i32 gEditedNumber = 0;
@@ -153,8 +154,28 @@ void Put(u8*& p, const T& v) {
   p += sizeof v;
 }
 
+// The colours the dialogs draw with, for a frame that has no palette (the "nopal" start):
+// black, white, the face, its shadow and the caption's blue, in the first entries.
+constexpr PaletteEntryRec kDialogColours[] = {
+    {0, 0, 0, 0}, {255, 255, 255, 0}, {192, 192, 192, 0}, {128, 128, 128, 0}, {0, 0, 128, 0}};
+
+bool PaletteIsBlank() {
+  for (const PaletteEntryRec& p : gPaletteEntries) {
+    if (p.red != 0 || p.green != 0 || p.blue != 0) return false;
+  }
+  return true;
+}
+
+// Without a palette everything is black, and a dialog black on black: give it its colours.
+void EnsureDialogColours() {
+  if (!PaletteIsBlank()) return;
+  std::memcpy(gPaletteEntries, kDialogColours, sizeof kDialogColours);
+  SetDisplayPalette(gPaletteEntries);
+}
+
 // The palette entry closest to a colour, for the edit control's white on black.
 u8 NearestColour(u32 rgb) {
+  EnsureDialogColours();
   const i32 r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
   u32 best = 0;
   i32 bestDistance = 1 << 30;

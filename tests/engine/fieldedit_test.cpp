@@ -5,7 +5,10 @@
 
 #include "dialog_fixture.h"
 #include "engine/fieldedit.h"
+#include "engine/draw.h"
+#include "engine/graph.h"
 #include "platform/dialogs.h"
+#include "platform/display.h"
 
 namespace {
 
@@ -122,6 +125,47 @@ TEST_F(FieldEditTest, ReleaseAwayFromThePressedButtonDoesNothing) {
   char out[8] = "";
   EXPECT_EQ(EditTextDialog(nullptr, "", "ab", out, 7), 3u);
   EXPECT_STREQ(out, "abc") << "only the full click ended it";
+}
+
+}  // namespace
+
+namespace {
+
+constexpr DialogControlResource kNoPaletteControls[] = {
+    {DialogControlKind::kDefPushButton, IDOK, "OK", 10, 10, 40, 14, WS_TABSTOP},
+};
+constexpr DialogResource kNoPaletteDialog{950, "Colours", 0, 0, 100, 60, WS_POPUP | WS_CAPTION | DS_CENTER, 8,
+                                          kNoPaletteControls};
+
+i32 EndOnCommand(DialogRec* dialog, u32 message, u32, i32) {
+  if (message == WM_COMMAND) EndDialog(dialog, 1);
+  return message == WM_INITDIALOG || message == WM_COMMAND ? 1 : 0;
+}
+
+using DialogColoursTest = dialogfix::DialogTest;
+
+TEST_F(DialogColoursTest, WithoutAPaletteTheDialogsBringTheirOwnColours) {
+  PaletteEntryRec saved[256];
+  std::memcpy(saved, gPaletteEntries, sizeof saved);
+  std::memset(gPaletteEntries, 0, sizeof gPaletteEntries);
+  RegisterDialogResource(kNoPaletteDialog);
+  UseGameDialogCanvas();
+  ClearFrame();
+  Type("\r");
+  EXPECT_EQ(DialogBoxParam(nullptr, 950, nullptr, EndOnCommand, 0), 1);
+  // 100 x 60 units are 150 x 97 pixels, centred under a caption bar.
+  const i32 left = (640 - 152) / 2, top = (480 - (97 + 2 + 6 + GetFontHeight(GetCurrentFont()))) / 2;
+  const PaletteEntryRec& face = gPaletteEntries[Frame(left + 140, top + 90)];
+  const PaletteEntryRec& caption = gPaletteEntries[Frame(left + 140, top + 3)];
+  std::memcpy(gPaletteEntries, saved, sizeof saved);
+  EXPECT_EQ(face.red + face.green + face.blue, 3 * 192) << "the grey face";
+  EXPECT_EQ(+caption.blue, 128) << "the blue caption bar";
+
+  // With a palette loaded, nothing of it changes.
+  UseGameDialogCanvas();
+  Type("\r");
+  DialogBoxParam(nullptr, 950, nullptr, EndOnCommand, 0);
+  EXPECT_EQ(std::memcmp(saved, gPaletteEntries, sizeof saved), 0);
 }
 
 }  // namespace

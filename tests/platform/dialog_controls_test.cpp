@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/window.h"
 #include "../engine/shape_fixture.h"
+#include "dialog_script.h"
 
 namespace {
 
@@ -118,13 +119,8 @@ class DialogControlsTest : public ::testing::Test {
       PostMessage(WM_CHAR, 27, 0);
     };
     const i32 result = DialogBoxParam(nullptr, id, nullptr, TestProc, 0);
-    Drain();
+    dialogscript::Drain();
     return result;
-  }
-  // Drops what a script posted beyond the dialog's end.
-  static void Drain() {
-    MSG msg{};
-    while (PeekMessage(&msg) && msg.message != WM_QUIT) GetMessage(&msg);
   }
 
   shapefix::Canvas canvas_{640, 480};
@@ -136,21 +132,14 @@ class DialogControlsTest : public ::testing::Test {
   }();
 };
 
-void Key(u32 vk) {
-  PostMessage(WM_KEYDOWN, vk, 0);
-  PostMessage(WM_KEYUP, vk, 0);
-}
-void Type(const std::string& s) {
-  for (unsigned char c : s) PostMessage(WM_CHAR, c, 0);
-}
+using dialogscript::ClickAt;
+using dialogscript::Key;
+using dialogscript::Type;
+
 DialogBoxRec RectOf(DialogRec* d, i32 id) {
   DialogBoxRec r{};
   EXPECT_TRUE(GetDlgItemRectOnFrame(d, id, &r)) << id;
   return r;
-}
-void ClickAt(i32 x, i32 y) {
-  PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, y << 16 | x);
-  PostMessage(WM_LBUTTONUP, 0, y << 16 | x);
 }
 void Click(DialogRec* d, i32 id) {
   const DialogBoxRec r = RectOf(d, id);

@@ -13,18 +13,15 @@
 #include "platform/files.h"
 #include "platform/window.h"
 #include "../engine/shape_fixture.h"
+#include "dialog_script.h"
 
 namespace {
 
 i32 IgnoreAll(u32, u32, i32) { return 0; }
 
-void Key(u32 vk) {
-  PostMessage(WM_KEYDOWN, vk, 0);
-  PostMessage(WM_KEYUP, vk, 0);
-}
-void Type(const std::string& s) {
-  for (unsigned char c : s) PostMessage(WM_CHAR, c, 0);
-}
+using dialogscript::ClickAt;
+using dialogscript::Key;
+using dialogscript::Type;
 
 // A game folder with a few files of several kinds and one sub-folder.
 class FileDialogTest : public ::testing::Test {
@@ -52,8 +49,7 @@ class FileDialogTest : public ::testing::Test {
     char path[kChosenPathSize] = "junk";
     const i32 r = saving ? ChooseFileToSave(nullptr, path, kind) : ChooseFileToOpen(nullptr, path, kind);
     if (result != nullptr) *result = r;
-    MSG msg{};
-    while (PeekMessage(&msg) && msg.message != WM_QUIT) GetMessage(&msg);
+    dialogscript::Drain();
     EXPECT_EQ(r != 0, path[0] != '\0') << "a path only when one was chosen";
     return path;
   }
@@ -109,16 +105,12 @@ TEST_F(FileDialogTest, ChoosesByListOrByName) {
 TEST_F(FileDialogTest, AClickSelectsAndASecondClickOpens) {
   // The dialog (360 x 289 client pixels under a 14-pixel caption bar) is centred: its list's
   // first row starts at (150, 135), one row every 10 pixels.
-  const auto click = [](i32 x, i32 y) {
-    PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, y << 16 | x);
-    PostMessage(WM_LBUTTONUP, 0, y << 16 | x);
-  };
   const std::string path = Choose(
       [&] {
-        click(160, 139);  // [Maps]
-        click(160, 139);  // into it
-        click(160, 149);  // deep.map
-        click(160, 149);
+        ClickAt(160, 139);  // [Maps]
+        ClickAt(160, 139);  // into it
+        ClickAt(160, 149);  // deep.map
+        ClickAt(160, 149);
       },
       1, false);
   EXPECT_EQ(path, "C:\\Maps\\deep.map");
