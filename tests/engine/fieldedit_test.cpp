@@ -155,17 +155,20 @@ TEST_F(DialogColoursTest, WithoutAPaletteTheDialogsBringTheirOwnColours) {
   EXPECT_EQ(DialogBoxParam(nullptr, 950, nullptr, EndOnCommand, 0), 1);
   // 100 x 60 units are 150 x 97 pixels, centred under a caption bar.
   const i32 left = (640 - 152) / 2, top = (480 - (97 + 2 + 6 + GetFontHeight(GetCurrentFont()))) / 2;
-  const PaletteEntryRec& face = gPaletteEntries[Frame(left + 140, top + 90)];
-  const PaletteEntryRec& caption = gPaletteEntries[Frame(left + 140, top + 3)];
-  std::memcpy(gPaletteEntries, saved, sizeof saved);
+  const PaletteEntryRec face = gPaletteEntries[Frame(left + 140, top + 90)];
+  const PaletteEntryRec caption = gPaletteEntries[Frame(left + 140, top + 3)];
   EXPECT_EQ(face.red + face.green + face.blue, 3 * 192) << "the grey face";
   EXPECT_EQ(+caption.blue, 128) << "the blue caption bar";
 
   // With a palette loaded, nothing of it changes.
-  UseGameDialogCanvas();
+  std::memset(gPaletteEntries, 0, sizeof gPaletteEntries);
+  gPaletteEntries[9] = {10, 20, 30, 0};
+  PaletteEntryRec loaded[256];
+  std::memcpy(loaded, gPaletteEntries, sizeof loaded);
   Type("\r");
   DialogBoxParam(nullptr, 950, nullptr, EndOnCommand, 0);
-  EXPECT_EQ(std::memcmp(saved, gPaletteEntries, sizeof saved), 0);
+  EXPECT_EQ(std::memcmp(loaded, gPaletteEntries, sizeof loaded), 0);
+  std::memcpy(gPaletteEntries, saved, sizeof saved);
 }
 
 }  // namespace
