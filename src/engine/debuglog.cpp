@@ -145,6 +145,14 @@ void ShowMessageBox(const char* text) {
   ShowCursor(false);
 }
 
+i32 AskMessageBox(const char* text, const char* caption, u32 type) {
+  if (IsHeadless()) DebugPrint("Message box (%s): %s\n", caption != nullptr ? caption : "", text != nullptr ? text : "");
+  ShowCursor(true);
+  const i32 answer = MessageBox(text, caption, type);
+  ShowCursor(false);
+  return answer;
+}
+
 bool ReadTextLine(std::FILE* file) {
   gScratchText[0] = '\0';
   if (file == nullptr) return false;

@@ -46,6 +46,9 @@ void SetFatalContext(const char* fmt, ...) __attribute__((format(printf, 1, 2)))
 // A message box with an OK button and the caption of gTempText entry 73, the system cursor shown
 // while it is up; in a headless run (no video, or the dummy driver) the text is only logged.
 void ShowMessageBox(const char* text);
+// Asks in a system message box with the caption and the buttons of type (MB_YESNO,
+// MB_YESNOCANCEL, MB_OK); the answer. The system cursor is shown while the box is up.
+i32 AskMessageBox(const char* text, const char* caption, u32 type);
 
 // Reads one line of an open text file into gScratchText: up to a newline or the end of the
 // file, carriage returns dropped, cut to the buffer. False only at the end of the file with

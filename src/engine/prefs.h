@@ -13,7 +13,7 @@ inline constexpr u32 kModeCampaign = 1;
 inline constexpr u32 kModeScenarioEditor = 2;
 inline constexpr u32 kModeTextEntry = 4;  // typed characters go to the open text input
 inline constexpr u32 kModeMovie = 5;
-inline constexpr u32 kModeMapEditor = 6;  // never set
+inline constexpr u32 kModeMapEditor = 6;
 inline constexpr u32 kModeCampaignTransit = 8;
 inline constexpr u32 kModeMainMenu = 9;
 

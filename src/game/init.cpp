@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "editors/mapedit.h"
+#include "editors/tilepalette.h"
 #include "engine/debuglog.h"
 #include "engine/dlgin.h"
 #include "engine/dlgout.h"
@@ -204,6 +206,7 @@ void ForgetFrontEndHeapBlocks() {
   // The world reaches the map element through the game screen, so it must not outlive the heap.
   gMainGameScreen = nullptr;
   gCurrentScreen = nullptr;
+  FreeEditorTileSets();
 }
 
 }  // namespace
@@ -262,6 +265,7 @@ void InitScreens() {
   DefineMainMenuScreen();
   DefinePickCampaignScreen();
   DefineMainGameScreen();
+  DefineMapEditorScreen();
   InstallCombatView();
   DefineLoadSaveScreen();
   DefineDeployScreen();

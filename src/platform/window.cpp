@@ -483,7 +483,69 @@ void MessageBox(const char* text, const char* caption) {
     std::fprintf(stderr, "%s: %s\n", caption, text);
 }
 
+namespace {
+
+std::deque<i32> gQueuedMessageBoxAnswers;
+
+// The answer of a box nobody saw: the one that leaves everything as it was.
+i32 UnchangingAnswer(u32 type) {
+  if (type == MB_YESNO) return IDNO;
+  if (type == MB_YESNOCANCEL) return IDCANCEL;
+  return IDOK;
+}
+
+struct BoxButtons {
+  const SDL_MessageBoxButtonData* data;
+  int count;
+};
+
+BoxButtons ButtonsOf(u32 type) {
+  static constexpr SDL_MessageBoxButtonData kOk[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"}};
+  static constexpr SDL_MessageBoxButtonData kYesNo[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"}};
+  static constexpr SDL_MessageBoxButtonData kYesNoCancel[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
+      {0, IDNO, "No"},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"}};
+  if (type == MB_YESNO) return {kYesNo, 2};
+  if (type == MB_YESNOCANCEL) return {kYesNoCancel, 3};
+  return {kOk, 1};
+}
+
+}  // namespace
+
+i32 MessageBox(const char* text, const char* caption, u32 type) {
+  if (text == nullptr) text = "";
+  if (caption == nullptr) caption = "";
+  if (IsHeadless()) {
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    if (gQueuedMessageBoxAnswers.empty()) return UnchangingAnswer(type);
+    const i32 answer = gQueuedMessageBoxAnswers.front();
+    gQueuedMessageBoxAnswers.pop_front();
+    return answer;
+  }
+  const BoxButtons buttons = ButtonsOf(type);
+  SDL_MessageBoxData box{};
+  box.flags = SDL_MESSAGEBOX_INFORMATION;
+  box.window = SDL_GetKeyboardFocus();
+  box.title = caption;
+  box.message = text;
+  box.numbuttons = buttons.count;
+  box.buttons = buttons.data;
+  int chosen = -1;
+  if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 0) {
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    return UnchangingAnswer(type);
+  }
+  return chosen;
+}
+
+void QueueMessageBoxAnswerForTest(i32 answer) { gQueuedMessageBoxAnswers.push_back(answer); }
+
 void ResetWindowForTest() {
+  gQueuedMessageBoxAnswers.clear();
   if (gWindowProc != nullptr) SetCloseSignalHandlers(SIG_DFL);
   gWindowProc = nullptr;
   gQueue.clear();

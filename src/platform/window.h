@@ -159,6 +159,21 @@ i32 ShowCursor(bool show);
 // A modal box with the text and an OK button; headless runs write it to stderr and return.
 void MessageBox(const char* text, const char* caption);
 
+// Message-box kinds and their answers, numbered as Windows numbers them.
+inline constexpr u32 MB_OK = 0x0;
+inline constexpr u32 MB_YESNOCANCEL = 0x3;
+inline constexpr u32 MB_YESNO = 0x4;
+inline constexpr i32 IDOK = 1;
+inline constexpr i32 IDCANCEL = 2;
+inline constexpr i32 IDYES = 6;
+inline constexpr i32 IDNO = 7;
+// A modal box with the text, the caption and the buttons of type; the button chosen. Headless
+// runs write it to stderr and answer what a test queued, else the answer that changes nothing
+// (OK, No or Cancel); so does a box the system cannot show.
+i32 MessageBox(const char* text, const char* caption, u32 type);
+// Tests: the answer the next headless question gets.
+void QueueMessageBoxAnswerForTest(i32 answer);
+
 // Tests: forget the window, every queued message, the quit and close requests and the key state.
 void ResetWindowForTest();
 // Tests: what a close signal does (the handler sets the same flag).

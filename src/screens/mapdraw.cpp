@@ -1,5 +1,6 @@
 #include "screens/mapdraw.h"
 
+#include "editors/mapedit_state.h"
 #include "editors/maptools.h"
 #include "engine/debuglog.h"
 #include "engine/draw.h"
@@ -119,9 +120,18 @@ void ForEachMapCell(i32 xAdjust, Visit visit) {
   }
 }
 
+// The map editor's palette shows its chosen cell plainly among shaded cells.
+bool IsChosenPaletteCellYN(u16 col, u16 row) {
+  if (!IsGameModeYN(kModeMapEditor) || gEditTileSet >= kTileSetCount) return false;
+  const MapRec& palette = gTilePaletteMaps[gEditTileSet];
+  if (palette.hexes == nullptr || gShownMap.hexes != palette.hexes) return false;
+  return gEditTileChoice[gEditTileSet].x == col && gEditTileChoice[gEditTileSet].y == row;
+}
+
 void DrawHexTile(ViewportRec* view, const MapCellRec& cell) {
   const HexRec& hex = *cell.hex;
-  const bool unlit = gFogShown == 1 && HexHighlight(&hex) != kHighlightTransport && HexHighlight(&hex) != kHighlightLit;
+  const bool unlit = gFogShown == 1 && HexHighlight(&hex) != kHighlightTransport && HexHighlight(&hex) != kHighlightLit &&
+                     !IsChosenPaletteCellYN(cell.col, cell.row);
   const bool strategicSquare = gStrategicMapOn != 0 && hex.victoryValue != 0;
   const u8 squareGroup = FoldGroup(GetPlayerFlagColor(static_cast<u8>(hex.owner)));
   const void* tiles = TileShapes(hex.tileSet);
@@ -341,7 +351,8 @@ void DrawMapLayer(const ViewportRec* elementView) {
       selectionY = cell.y;
     }
   });
-  if (!IsGameModeYN(kModeScenarioEditor)) DrawSpottedOutline();
+  // The editors have no spotted area; in the map editor the game screen's view is not this one.
+  if (!IsGameModeYN(kModeScenarioEditor) && !IsGameModeYN(kModeMapEditor)) DrawSpottedOutline();
   if (selectionSeen && gStrategicMapOn == 0) DrawHexMark(&view, kHexMarkSelected, selectionX, selectionY);
 }
 

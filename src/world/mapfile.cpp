@@ -16,6 +16,7 @@
 #include "engine/vlxsys.h"
 #include "frontend/globe_state.h"
 #include "platform/files.h"
+#include "platform/window.h"
 #include "screens/deploy_state.h"
 #include "world/scenario_state.h"
 #include "screens/gamescreen_state.h"
@@ -360,8 +361,19 @@ std::vector<u8> BuildMapFile() {
   return std::move(out.Bytes());
 }
 
+namespace {
+
+// Asks before a map file is written over; true to go on.
+bool MayWriteMapFile(const char* path) {
+  if (!GameFileExists(path)) return true;
+  std::snprintf(gMessageText, sizeof gMessageText, "File\n%s\nalready exists.\nOverwrite?", path);
+  return AskMessageBox(gMessageText, "Message", MB_YESNOCANCEL) == IDYES;
+}
+
+}  // namespace
+
 bool SaveMapFile(const char* path) {
-  if (path == nullptr) return false;
+  if (path == nullptr || !MayWriteMapFile(path)) return false;
   RecomputeTileSetsUsed();
   const std::vector<u8> bytes = BuildMapFile();
   if (!WriteGameFileAtomic(path, bytes.data(), bytes.size())) {

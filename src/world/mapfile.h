@@ -18,7 +18,7 @@ struct TileSetRec {
   u32 tacticalIndex;   // buffer pair of its tactical tiles
   u32 tacticalCount;   // frames of the tactical file
   u32 strategicIndex;  // buffer pair of its strategic tiles
-  u32 unused;
+  u32 strategicCount;  // frames of the strategic file; only the map editor fills it
 };
 
 extern char gMapFileName[kMapFileNameSize];   // the map or scenario file's name without folder
@@ -83,7 +83,7 @@ void CommitMapData(MapData&& map, const PlaceNameTable& names, const char* names
 int LoadMapFile(const char* path);
 
 // Writes the map file and its place-name file; false when either could not be written (the
-// player is told).
+// player is told) or when the file exists and the player does not answer Yes to writing over it.
 bool SaveMapFile(const char* path);
 
 // The bytes of gMap as a map file.

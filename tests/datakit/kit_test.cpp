@@ -140,14 +140,14 @@ TEST(KitManifestTest, ArchiveNamesFollowTheIndexRules) {
 
 TEST(KitManifestTest, ProgramWrittenFilesAreRecognised) {
   for (const char* path : {"DATA\\prefs.dat", "data\\PREFS.DAT", "prefs.dat", "SAVE\\quick.svg", "debug.txt",
-                           "screen12.bmp", "player0.rep"})
+                           "screen12.bmp", "player0.rep", "lastmap.dat"})
     EXPECT_TRUE(datakit::IsProgramWrittenPath(path)) << path;
   for (const char* path : {"main.pal", "DATA\\EXT.IDX", "tfont1.dat", "savegame.txt"})
     EXPECT_FALSE(datakit::IsProgramWrittenPath(path)) << path;
 }
 
 TEST(KitManifestDeathTest, RefusesFilesOutsideItsOwn) {
-  for (const char* path : {"DATA\\prefs.dat", "SAVE\\quick.svg", "..\\outside.txt", "C:\\x.txt", "a\\\\b.txt"}) {
+  for (const char* path : {"DATA\\prefs.dat", "SAVE\\quick.svg", "..\\outside.txt", "C:\\x.txt", "a\\\\b.txt", "lastmap.dat", "grs.tnm"}) {
     datakit::Kit kit;
     EXPECT_DEATH(kit.Add(path, {}, datakit::Placement::Loose, "test"), "not a file of the kit") << path;
   }

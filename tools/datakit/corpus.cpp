@@ -36,6 +36,7 @@ constexpr KindRec kKinds[] = {
     {"eqp", "fuzz_equipment_file"}, {"map", "fuzz_map_file"}, {"txt", "fuzz_text_tables"},
     {"txt", "fuzz_read_lines"},  {"txt", "fuzz_map_file"},  {"bin", "fuzz_campaign_file"},
     {"smk", "fuzz_movie_file"},
+    {"tnm", "fuzz_terrain_ids"},
 };
 
 class CorpusWriter {

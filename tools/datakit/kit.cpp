@@ -76,7 +76,10 @@ void Kit::Add(std::string path, std::vector<u8> bytes, Placement placement, std:
     std::fprintf(stderr, "datakit: %s is written twice\n", path.c_str());
     std::abort();
   }
-  if (!IsFolderPath(path) || IsProgramWrittenPath(path)) {
+  // The map editor writes terrain-id files loose at the root; the kit's own sit in the archives.
+  const bool looseTerrainIds = placement != Placement::Archive && path.find('\\') == std::string::npos &&
+                               EndsWith(Lower(path), ".tnm");
+  if (!IsFolderPath(path) || IsProgramWrittenPath(path) || looseTerrainIds) {
     std::fprintf(stderr, "datakit: %s is not a file of the kit\n", path.c_str());
     std::abort();
   }
@@ -121,7 +124,7 @@ bool IsArchiveName(const std::string& name) {
 
 bool IsProgramWrittenPath(const std::string& path) {
   const std::string p = Lower(path);
-  return p == "prefs.dat" || p == "data\\prefs.dat" || p == "debug.txt" || StartsWith(p, "save\\") ||
+  return p == "prefs.dat" || p == "data\\prefs.dat" || p == "debug.txt" || p == "lastmap.dat" || StartsWith(p, "save\\") ||
          (StartsWith(p, "screen") && EndsWith(p, ".bmp")) || (StartsWith(p, "player") && EndsWith(p, ".rep"));
 }
 

@@ -122,6 +122,7 @@ struct DemoTileSets {
   u8 water;
   std::string landName;
   std::string waterName;
+  std::vector<std::string> names;  // every set tilefile.txt names
 };
 
 bool IsPortTerrainYN(u8 terrain) { return terrain == kTerrainPort || terrain == kTerrainPort2; }
@@ -254,7 +255,7 @@ DemoTileSets TileSetsOf(const Kit& kit) {
     std::fprintf(stderr, "datakit: tilefile.txt must name tile sets %u and %u\n", kLandTileSet, kWaterTileSet);
     std::abort();
   }
-  return DemoTileSets{kLandTileSet, kWaterTileSet, lines[kLandTileSet], lines[kWaterTileSet]};
+  return DemoTileSets{kLandTileSet, kWaterTileSet, lines[kLandTileSet], lines[kWaterTileSet], lines};
 }
 
 
@@ -846,10 +847,18 @@ std::array<u8, 256> FrozenTable() {
   return table;
 }
 
-std::vector<u8> TileFile(bool tactical, bool night, bool frozen, bool coast) {
+// The sets no demo map lays get a pattern of their own, so the map editor's palettes tell
+// them apart: n dots along the hex's top edge for set n.
+void MarkTileSet(Canvas& tile, u32 set, bool tactical) {
+  if (!tactical) return;
+  for (u32 i = 0; i < set; ++i) tile.FillRect(14 + static_cast<i32>(i % 8) * 4, 6 + static_cast<i32>(i / 8) * 4, 2, 2, pal::kGreys + 2);
+}
+
+std::vector<u8> TileFile(bool tactical, bool night, bool frozen, bool coast, u32 markSet) {
   std::vector<Frame> frames;
   for (u8 t = 0; t < kTerrainFrames; ++t) {
     Canvas tile = HexTile(t, tactical, coast);
+    MarkTileSet(tile, markSet, tactical);
     if (frozen) tile.Remap(FrozenTable());
     if (night) tile.Remap(NightTable());
     frames.push_back(Frame{tile, 0, 0});
@@ -857,18 +866,40 @@ std::vector<u8> TileFile(bool tactical, bool night, bool frozen, bool coast) {
   return WriteShapeFile(frames);
 }
 
+// A set's terrain ids: tile t is terrain t, as every demo map lays them.
+std::vector<u8> TerrainIdFile(u8 set) {
+  std::vector<u8> out{kTerrainFrames, 0};
+  for (u8 t = 0; t < kTerrainFrames; ++t) {
+    HexRec hex{};
+    hex.name = kNoPlaceName;
+    hex.owner = -1;
+    hex.tile = t;
+    hex.tileSet = set;
+    hex.terrain = t;
+    hex.nation = kNoNation;
+    Append(out, hex);
+  }
+  return out;
+}
+
+// Every set tilefile.txt names: the map editor loads them all, and a missing tactical file is
+// fatal there.
 void AddTileSets(Kit& kit, const DemoTileSets& sets) {
-  for (const std::string* name : {&sets.landName, &sets.waterName}) {
-    const bool coast = name == &sets.waterName;
+  for (u32 set = 0; set < sets.names.size(); ++set) {
+    const std::string& name = sets.names[set];
+    const bool coast = set == sets.water;
+    const u32 mark = set == sets.land || set == sets.water ? 0 : set;
     for (bool night : {false, true}) {
       for (bool frozen : {false, true}) {
         const std::string variant = std::string(1, night ? 'D' : 'L') + (frozen ? 'S' : 'D');
-        kit.Add("t_" + *name + "_" + variant + ".til", TileFile(true, night, frozen, coast), Placement::Archive,
-                "LoadMapTileSets: tactical tiles");
-        kit.Add("s_" + *name + "_" + variant + ".til", TileFile(false, night, frozen, coast), Placement::Archive,
-                "LoadMapTileSets: strategic-map tiles");
+        kit.Add("t_" + name + "_" + variant + ".til", TileFile(true, night, frozen, coast, mark), Placement::Archive,
+                "LoadMapTileSets, LoadEditorTileSets: tactical tiles");
+        kit.Add("s_" + name + "_" + variant + ".til", TileFile(false, night, frozen, coast, mark), Placement::Archive,
+                "LoadMapTileSets, LoadEditorTileSets: strategic-map tiles");
       }
     }
+    kit.Add(name + ".TNM", TerrainIdFile(static_cast<u8>(set)), Placement::Archive,
+            "LoadEditorTileSets: the palette's terrain ids");
   }
 }
 

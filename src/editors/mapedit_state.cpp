@@ -1,0 +1,9 @@
+#include "editors/mapedit_state.h"
+
+u8 gMapEditMode = kMapEditLayTiles;
+MapRec gTilePaletteMaps[kTileSetCount] = {};
+u32 gEditTileSet = 0;
+TileChoiceRec gEditTileChoice[kTileSetCount] = {};
+i32 gTileSetListTop = 0;
+u8 gIdTerrain = 0;
+
