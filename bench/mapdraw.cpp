@@ -6,7 +6,8 @@
 // frame measured in the same run ("x_memcpy"; goals: drawing <= 8, with the present <= 15), the
 // hover against the hit test ("x_hit_test"; goal <= 2).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
+
+#include "bench_kit.h"
 
 #include <algorithm>
 #include <chrono>
@@ -43,67 +44,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr std::size_t kFrameBytes = 640 * 480;
+using benchkit::BestOf;
+using benchkit::Clock;
+using benchkit::PerIterationNs;
 constexpr u16 kBigMapSize = 72;
 constexpr u32 kUnitsASide = 200;
 
-double BestOf(auto body, int rounds) {
-  constexpr int kTrials = 7;
-  double best = 1e300;
-  for (int t = 0; t < kTrials; ++t) {
-    const auto start = Clock::now();
-    for (int i = 0; i < rounds; ++i) body();
-    best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - start).count() / rounds);
-  }
-  return best;
-}
-
-double MemcpyNs() {
-  static const double ns = [] {
-    static std::vector<u8> block(2 * kFrameBytes + 2048, 1);
-    u8* source = block.data();
-    u8* target = block.data() + kFrameBytes + 2048;
-    return BestOf(
-        [&] {
-          std::memcpy(target, source, kFrameBytes);
-          benchmark::DoNotOptimize(target);
-          benchmark::ClobberMemory();
-        },
-        300);
-  }();
-  return ns;
-}
-
-double PerIterationNs(benchmark::State& state, Clock::duration elapsed) {
-  return std::chrono::duration<double, std::nano>(elapsed).count() / static_cast<double>(state.iterations());
-}
-
-u32 gBenchClockMs = 100000;
-u32 BenchClock() { return gBenchClockMs; }
-
-// The program brought up headless on a demo folder of its own, once.
-void StartProgram() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  // The folder stays while the benchmarks load scenarios from it.
-  struct Folder {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("korvan_bench_mapdraw_" + std::to_string(::getpid()));
-    ~Folder() { std::filesystem::remove_all(path); }
-  };
-  static Folder folder;
-  std::filesystem::remove_all(folder.path);
-  std::string error;
-  if (!datakit::WriteFolder(datakit::BuildKit(), folder.path.string(), &error)) std::abort();
-  SetGameFolderForTest(folder.path.string());
-  SetCdFolderForTest("");
-  if (InitGame(nullptr, 1) != 1) std::abort();
-  SetTimerClock(BenchClock);
-}
+double MemcpyNs() { return benchkit::FrameMemcpyNs(); }
+void StartProgram() { benchkit::StartDemoProgram("mapdraw"); }
 
 // A demo scenario on the game screen, the view on the first own unit.
 void LoadScenario(const char* path) {
@@ -208,7 +156,7 @@ void RunRedraw(benchmark::State& state, bool present) {
     GameMapDraw(map);
     if (present) {
       OffscreenToPrimary(0, 0, 640, 480);  // as the redraw of the screen copies it
-      gBenchClockMs += 20;
+      benchkit::gBenchClockMs += 20;
       DisplayPresentIfDue();
     }
     benchmark::ClobberMemory();

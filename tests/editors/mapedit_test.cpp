@@ -241,3 +241,43 @@ TEST_F(MapEditorTest, TheInfoLinesDrawOnlyTheBottomRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A designer's first strokes, through the window system: a tile set from the list, a tile from
+// its palette, a drag across the map; the frame shows the palette's tile in the dragged hexes.
+TEST_F(MapEditorTest, ScriptedRunPicksASetAndATileAndPaintsThem) {
+  EnterMapEditor();
+  ASSERT_TRUE(Run({}));
+  const ElementRec& list = ElementOf(gMapEditScreen, gMapEditScreenCount, 1);
+  ASSERT_TRUE(Run({Motion(list.x + 20, list.y + 12 + 6), Button(true, list.x + 20, list.y + 18),
+                   Button(false, list.x + 20, list.y + 18)}));
+  EXPECT_EQ(gEditTileSet, 1u);
+  ElementRec& palette = ElementOf(gMapEditScreen, gMapEditScreenCount, 2);
+  // The cell of tile 6: column 2, row 1 of the palette.
+  gShownMap = gTilePaletteMaps[1];
+  i32 px = 0, py = 0;
+  HexReferencePoint(2, 1, 0, &px, &py);
+  const i32 cellX = palette.view.x0 + px + HexWidth(gZoomLevel) / 2;
+  const i32 cellY = palette.view.y0 + py + HexRowPitch(gZoomLevel) / 2;
+  ASSERT_TRUE(Run({Motion(cellX, cellY), Button(true, cellX, cellY), Button(false, cellX, cellY)}));
+  EXPECT_EQ(gEditTileChoice[1].x, 2);
+  EXPECT_EQ(gEditTileChoice[1].y, 1);
+
+  const auto [x0, y0] = EditHexCentre(1, 2);
+  const auto [x1, y1] = EditHexCentre(2, 2);
+  ASSERT_TRUE(Run({Motion(x0, y0), Button(true, x0, y0)}));
+  ASSERT_TRUE(Run({Motion(x1, y1)}));
+  ASSERT_TRUE(Run({Button(false, x1, y1)}));
+  EXPECT_EQ(Hex(1, 2).tile, 6);
+  EXPECT_EQ(Hex(2, 2).tile, 6);
+  EXPECT_EQ(Hex(3, 2).tile, kNoTile);
+  RedrawScreen(gMapEditScreen, gMapEditScreenCount);
+  const u8 tilePixel = FramePixel(cellX, cellY);
+  EXPECT_EQ(FramePixel(x0, y0), tilePixel);
+  EXPECT_EQ(FramePixel(x1, y1), tilePixel);
+  const auto [bx, by] = EditHexCentre(3, 2);
+  EXPECT_NE(FramePixel(bx, by), tilePixel) << "an empty hex shows no tile";
+}
+
+}  // namespace
