@@ -192,16 +192,21 @@ void ShowTextInRect(const char* text, i32 x0, i32 y0, i32 x1, i32 y1, i32 centre
 }
 
 void DrawOutlinedText(const char* text, i32 x0, i32 y0, i32 x1, i32 y1, i32 centre, i32 /*colour*/) {
+  DrawOutlinedTextIn(&gScreenView, text, x0, y0, x1, y1, centre);
+}
+
+void DrawOutlinedTextIn(ViewportRec* view, const char* text, i32 x0, i32 y0, i32 x1, i32 y1, i32 centre) {
   SetLetterColours(kTextColourBright, kGlyphTransparent);
   if (IsEmptyText(text)) return;
-  const PointRec at = PlaceText(text, x0, y0, x1, y1, centre);
+  const PointRec at = PlaceText(text, x0 - view->x0, y0 - view->y0, x1 - view->x0, y1 - view->y0, centre);
+  auto draw = [&](i32 x, i32 y) { DrawString(view, x, y, gCurrentFont, text, gTextColors); };
   gTextColors[0] = kTextColourBlack;
-  DrawTextAt(text, at.x - 1, at.y);
-  DrawTextAt(text, at.x, at.y + 1);
-  DrawTextAt(text, at.x, at.y - 1);
-  DrawTextAt(text, at.x + 1, at.y);
+  draw(at.x - 1, at.y);
+  draw(at.x, at.y + 1);
+  draw(at.x, at.y - 1);
+  draw(at.x + 1, at.y);
   gTextColors[0] = kTextColourBright;
-  DrawTextAt(text, at.x, at.y);
+  draw(at.x, at.y);
 }
 
 void ShowShadowedText(const char* text, i32 x0, i32 y0, i32 x1, i32 y1, i32 centre, i32 /*colour*/) {

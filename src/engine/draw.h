@@ -52,6 +52,8 @@ void DrawTextInRect(const char* text, i32 x0, i32 y0, i32 x1, i32 y1, i32 centre
 void ShowTextInRect(const char* text, i32 x0, i32 y0, i32 x1, i32 y1, i32 centre, i32 colour);
 // Letters in colour 3 with a black outline; the colour argument has no effect.
 void DrawOutlinedText(const char* text, i32 x0, i32 y0, i32 x1, i32 y1, i32 centre, i32 colour);
+// The same through view, which clips it; the box is given in screen coordinates.
+void DrawOutlinedTextIn(ViewportRec* view, const char* text, i32 x0, i32 y0, i32 x1, i32 y1, i32 centre);
 // Letters in colour 3 over a black shadow, shown at once; the colour argument has no effect.
 void ShowShadowedText(const char* text, i32 x0, i32 y0, i32 x1, i32 y1, i32 centre, i32 colour);
 // As ShowShadowedText with letters in colour 50 and the second shade in colour.

@@ -10,6 +10,7 @@
 #include "engine/soundfx.h"
 #include "engine/texts.h"
 #include "engine/wndproc.h"
+#include "frontend/info.h"
 #include "screens/gamescreen_state.h"
 #include "sound/ambience.h"
 #include "sound/music.h"
@@ -210,9 +211,11 @@ i32 AudioControlScreenDoneDown(ElementRec* element) {
 i32 AudioControlScreenDoneClick(ElementRec* element) {
   element->state = kDoneUpFrame;
   // Only the information screen opens this screen from the main menu, and only it sets the
-  // marker; a hit sound that happens to be numbered 666 mid-game must not send Done there. The
-  // information screen's way back joins with that screen.
-  if (gHitSoundId == kAudioMarker && IsGameModeYN(kModeMainMenu)) return 0;
+  // marker; a hit sound that happens to be numbered 666 mid-game must not send Done there.
+  if (gHitSoundId == kAudioMarker && IsGameModeYN(kModeMainMenu)) {
+    switchToScreen(gInfoScreen, gInfoScreenCount);
+    return 0;
+  }
   switchToScreen(gMainGameScreen, gSideBarsOn != 0 ? gMainGameScreenCount : gMainGameScreenCountNoBars);
   return 0;
 }

@@ -18,11 +18,13 @@
 #include "frontend/campaign_state.h"
 #include "frontend/globe.h"
 #include "frontend/globe_state.h"
+#include "frontend/info.h"
 #include "frontend/loadsave.h"
 #include "screens/gamescreen_state.h"
 #include "frontend/pickcamp.h"
 #include "frontend/pickscen.h"
 #include "frontend/pickscen_state.h"
+#include "frontend/tutorial.h"
 #include "screens/deploy_state.h"
 #include "sound/ambience.h"
 #include "sound/music.h"
@@ -344,9 +346,15 @@ i32 MainMenuLoadClick(ElementRec* /*element*/) {
   return 0;
 }
 
-i32 MainMenuInfoClick(ElementRec* /*element*/) { return 0; }
+i32 MainMenuInfoClick(ElementRec* /*element*/) {
+  switchToScreen(gInfoScreen, gInfoScreenCount);
+  return 0;
+}
 
-i32 MainMenuTutorialClick(ElementRec* /*element*/) { return 0; }
+i32 MainMenuTutorialClick(ElementRec* /*element*/) {
+  switchToScreen(gTutorialScreen, gTutorialScreenCount);
+  return 0;
+}
 
 i32 MainMenuQuitClick(ElementRec* /*element*/) {
   ShutDownProgram();

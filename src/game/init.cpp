@@ -33,12 +33,15 @@
 #include "engine/yesno.h"
 #include "frontend/audio.h"
 #include "frontend/globe_state.h"
+#include "frontend/glossary.h"
+#include "frontend/info.h"
 #include "frontend/mainmenu.h"
 #include "frontend/options.h"
 #include "frontend/pickcamp.h"
 #include "frontend/pickscen.h"
 #include "frontend/pickscen_state.h"
 #include "frontend/scentable.h"
+#include "frontend/tutorial.h"
 #include "game/menuhooks.h"
 #include "game/reset.h"
 #include "game/screenswitch.h"
@@ -268,6 +271,7 @@ void InitScreens() {
   DefineMapEditorScreen();
   InstallCombatView();
   DefineLoadSaveScreen();
+  DefineGlossaryScreen();
   DefineDeployScreen();
   DefineRightMenuScreen();
   DefineLeftMenuScreen();
@@ -289,10 +293,12 @@ void InitScreens() {
   WireDeployCommands();
   UseStandardListPickButton();
   DefineMultiplayerStartScreen();
+  DefineInfoScreen();
   DefineGuestPopUpScreen();
   DefineHostPopUpScreen();
   DefineMultiOptionScreen();
   DefineExamineUnitScreen();
+  DefineTutorialScreen();
 }
 
 int InitGame(void* instance, int showCommand) {

@@ -1,7 +1,5 @@
 #include "net/multip.h"
 
-#include <cstdlib>
-
 #include "engine/debuglog.h"
 #include "engine/draw.h"
 #include "engine/fieldedit.h"
@@ -23,12 +21,10 @@
 
 ElementRec* gMultiplayerStartScreen = nullptr;
 u32 gMultiplayerStartScreenCount = 0;
-u8* gTransitionBackground = nullptr;
 
 namespace {
 
 constexpr const char* kModule = "multip";
-constexpr const char kTransitFile[] = "transit.shp";
 constexpr const char kTransitFailure[] = "Unable to read gTransitionBackground shapes.\n";
 constexpr u32 kElementCount = 12;
 constexpr u32 kBlockSize = 30;
@@ -71,21 +67,6 @@ void EditName(ElementRec* e, char* name) {
 
 }  // namespace
 
-void DrawTransitionBackground(const char* failure) {
-  if (gTransitionBackground == nullptr) {
-    const i32 size = VlxGetFileSize(kTransitFile);
-    if (size > 0) {
-      auto* block = static_cast<u8*>(std::malloc(static_cast<std::size_t>(size)));
-      if (block == nullptr || LoadDataFile(kTransitFile, block, static_cast<u32>(size), __LINE__, kModule) == nullptr) {
-        std::free(block);
-        FatalError("%s", failure);
-      }
-      gTransitionBackground = block;
-    }
-  }
-  if (gTransitionBackground != nullptr) DrawShape(&gScreenView, gTransitionBackground, 0, 0, 0, __LINE__, kModule);
-}
-
 void DrawNetPanel(const ElementRec* e, const u8* shapes, const char* failure) {
   DrawTransitionBackground(failure);
   DrawShape(&gScreenView, shapes, kPanel, e->x, e->y, __LINE__, kModule);
@@ -107,11 +88,6 @@ void WirePushButton(ElementRec& e, ElementCallback onLeftUp) {
   e.onLeftDown = &PurchaseScreenButtonDown;
   e.onLeftUp = onLeftUp;
   e.onDraw = &PurchaseScreenDrawButton;
-}
-
-void FreeTransitionBackground() {
-  std::free(gTransitionBackground);
-  gTransitionBackground = nullptr;
 }
 
 void DrawNetStatusBox(ElementRec* e, const u8* shapes, i32 frame) {

@@ -1,9 +1,10 @@
-// The connection screen: player and session names, host or join, the service provider and OK;
-// and the full-screen backdrop the network screens share.
+// The connection screen: player and session names, host or join, the service provider and OK
+// (the backdrop the network screens share lives in frontend/transitbg).
 #pragma once
 
 #include "engine/screens.h"
 #include "engine/types.h"
+#include "frontend/transitbg.h"
 
 inline constexpr u32 kNetButtonUp = 31;
 inline constexpr u32 kNetButtonPressed = 30;
@@ -12,12 +13,6 @@ inline constexpr i32 kNetPushButtonW = 39, kNetPushButtonH = 29;  // the buttons
 
 extern ElementRec* gMultiplayerStartScreen;
 extern u32 gMultiplayerStartScreenCount;
-extern u8* gTransitionBackground;  // transit.shp, loaded on first draw
-
-// transit.shp frame 0 at (0, 0), loaded first when it is not (fatal with message when that
-// fails); freeing clears the pointer with it.
-void DrawTransitionBackground(const char* failure);
-void FreeTransitionBackground();
 // frame of shapes at the element, then gHotText centred with its shadow, copied to the display.
 void DrawNetStatusBox(ElementRec* element, const u8* shapes, i32 frame);
 // The transit backdrop (failure as DrawTransitionBackground takes it), then frame 0 of shapes at

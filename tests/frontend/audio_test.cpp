@@ -8,6 +8,7 @@
 #include "engine/texts.h"
 #include "engine/wndproc.h"
 #include "frontend/audio.h"
+#include "frontend/info.h"
 #include "screens/game_screen_fixture.h"
 #include "sound/ambience.h"
 #include "sound/music.h"
@@ -191,7 +192,7 @@ TEST_F(AudioScreenTest, DoneGoesBackByOpenerAndSideBars) {
     AudioControlScreenDoneClick(&done);
     EXPECT_EQ(done.state, 45) << c.name;
     if (!c.toGame) {
-      EXPECT_EQ(gCurrentScreen, gAudioScreen) << c.name;
+      EXPECT_EQ(gCurrentScreen, gInfoScreen) << c.name;
       continue;
     }
     EXPECT_EQ(gCurrentScreen, gMainGameScreen) << c.name;

@@ -276,8 +276,6 @@ constexpr PanelFileRec kPanelFiles[] = {
     {"setprest.shp", 360, 380, "Hex nation", 4},
     {"indicatr.shp", 16, 16, "", 2},
     {"plcemnt.shp", 40, 30, "", 8},
-    {"glossary.shp", kScreenW, kScreenH, "Glossary", 48},
-    {"infoscrn.shp", kScreenW, kScreenH, "Information", 8},
 };
 
 // ---- the placement screens ----

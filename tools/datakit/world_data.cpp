@@ -378,7 +378,31 @@ constexpr DemoUnit kHillRoadUnits[] = {
     {3, 1, 24, 18, Kind::Land, true},
 };
 
+// The tutorials, on the isles. Land: the west island's forces against a small garrison that
+// holds the town in their south. Naval: the east side's carrier group against a few ships and a
+// garrison on the west island.
+constexpr DemoUnit kLandTutorialUnits[] = {
+    {0, 0, 4, 4, Kind::Land, false, true}, {1, 0, 4, 2, Kind::Land, false}, {4, 0, 3, 4, Kind::Land, false},
+    {0, 0, 2, 4, Kind::Land, false},        {15, 0, 3, 3, Kind::Plane, false},
+    {0, 1, 4, 5, Kind::Land, false},        {0, 1, 3, 5, Kind::Land, false}, {0, 1, 9, 3, Kind::Land, false},
+};
+
+constexpr DemoUnit kNavalTutorialUnits[] = {
+    {9, 1, 7, 6, Kind::Ship, false},      {11, 1, 9, 6, Kind::Carrier, false}, {15, 1, 9, 6, Kind::Aboard, false},
+    {16, 1, 9, 6, Kind::Aboard, false},   {12, 1, 8, 7, Kind::Ship, false},    {15, 1, 9, 4, Kind::Plane, false},
+    {0, 1, 9, 3, Kind::Land, false},      {0, 1, 8, 6, Kind::Embarked, false},
+    {9, 0, 2, 6, Kind::Ship, false},      {14, 0, 5, 6, Kind::Sub, false},     {0, 0, 3, 2, Kind::Land, false},
+};
+
 const DemoScenario kDemoScenarios[] = {
+    {"landtut", &kIsles, "Land Tutorial",
+     "Your infantry, tanks and guns hold the north of Esk. Drive the small garrison out of the town "
+     "in the south before the turns run out.",
+     1, 6, 42, 6, {400, 300}, 20, 40, kLandTutorialUnits, std::size(kLandTutorialUnits)},
+    {"navtut", &kIsles, "Naval Tutorial",
+     "Your carrier group sails south of Torv. Sink the enemy ships, then land the troops at sea "
+     "and take Esk.",
+     1, 6, 42, 8, {300, 400}, 20, 40, kNavalTutorialUnits, std::size(kNavalTutorialUnits), 1},
     {"frisco", &kIsles, "Harbour of the Golden Gate",
      "A fleet appears off a great harbour city. Land the troops, hold the bridgeheads and take the "
      "city before its reserves arrive.",
