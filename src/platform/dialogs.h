@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/types.h"
+#include "platform/window.h"
 
 #pragma pack(push, 1)
 struct DLGTEMPLATE {
@@ -66,9 +67,8 @@ inline constexpr u16 kStaticClassAtom = 0x0082;
 inline constexpr u16 kListBoxClassAtom = 0x0083;
 inline constexpr u16 kComboBoxClassAtom = 0x0085;
 
-// Command ids of OK and Cancel; Enter and Escape send them.
-inline constexpr u16 IDOK = 1;
-inline constexpr u16 IDCANCEL = 2;
+// Command ids of OK and Cancel (IDOK, IDCANCEL, with the message box's answers in
+// platform/window.h); Enter and Escape send them.
 // Notifications in the high word of WM_COMMAND's wParam (the control id in the low word).
 inline constexpr u16 BN_CLICKED = 0;
 inline constexpr u16 CBN_SELCHANGE = 1;
