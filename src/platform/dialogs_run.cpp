@@ -397,8 +397,8 @@ void Character(DialogRec& d, u32 ch) {
   }
   if (ch == kEnter) {
     if (open != nullptr) {
+      // The arrows already made the choice; Enter only puts the list away.
       CloseDropDown(d, *open);
-      if (open->selected >= 0) Command(d, open->id, CBN_SELCHANGE);
     } else if (f != nullptr && f->kind == DialogControlKind::kEdit && !f->text.SingleLine()) {
       if (f->text.Type(ch)) Typed(d, *f);
     } else if (f != nullptr && IsButton(*f)) {

@@ -119,10 +119,10 @@ TEST_F(ThirdPlayerTest, TheBoxesGiveThePresenceAndTheEnemies) {
     gPlayers[2].hostile[1] = c.alliesBefore;
     gPlayers[2].hostile[4] = 1;
     EXPECT_EQ(Run(Visit(c.ticks) + "\r"), 1);
-    EXPECT_EQ(gPlayers[2].state, c.state);
-    EXPECT_EQ(gPlayers[2].hostile[0], c.axis);
-    EXPECT_EQ(gPlayers[2].hostile[1], c.allies);
-    EXPECT_EQ(gPlayers[2].hostile[4], 0) << "every entry is rewritten";
+    EXPECT_EQ(+gPlayers[2].state, c.state);
+    EXPECT_EQ(+gPlayers[2].hostile[0], c.axis);
+    EXPECT_EQ(+gPlayers[2].hostile[1], c.allies);
+    EXPECT_EQ(+gPlayers[2].hostile[4], 0) << "every entry is rewritten";
     EXPECT_EQ(gThirdPlayerEditMode, kThirdPlayerEditNothing);
   }
 }
@@ -183,7 +183,7 @@ TEST_F(ThirdPlayerTest, EachNumberBoxKeepsToItsFieldsRange) {
     const u32 expected = typed == "abc" ? 0 : static_cast<u32>(std::stoul(typed));
     EXPECT_EQ(field(c.stop), c.stored ? expected : before);
     if (c.stop != kPrestigeAt) {
-      EXPECT_EQ(gScenario.startPrestige[2], 1234);
+      EXPECT_EQ(+gScenario.startPrestige[2], 1234);
     }
   }
 }
@@ -198,8 +198,8 @@ TEST_F(ThirdPlayerTest, TheSubScreenButtonsCloseWithoutReadingTheBoxes) {
     gPlayers[2].state = kPlayerAbsent;
     EXPECT_EQ(Run(Visit({{kEnableAt, " "}, {kPrestigeAt, "1500"}, {stop, " "}})), 1);
     EXPECT_EQ(gThirdPlayerEditMode, mode);
-    EXPECT_EQ(gScenario.startPrestige[2], 700) << "the typed prestige is dropped";
-    EXPECT_EQ(gPlayers[2].state, kPlayerAbsent);
+    EXPECT_EQ(+gScenario.startPrestige[2], 700) << "the typed prestige is dropped";
+    EXPECT_EQ(+gPlayers[2].state, kPlayerAbsent);
   }
 }
 
@@ -217,10 +217,10 @@ TEST_F(ThirdPlayerTest, TheStanceStepsAtOnceAndStaysAfterCancel) {
   Peek();
   Type(" ");
   EXPECT_EQ(Run("\x1b"), 0);
-  EXPECT_EQ(gPlayers[2].stance, 1);
+  EXPECT_EQ(+gPlayers[2].stance, 1);
   EXPECT_EQ(captions, (std::vector<std::string>{"Defend", "Attack", "Defend"}));
   EXPECT_EQ(gThirdPlayerEditMode, kThirdPlayerEditNothing);
-  EXPECT_EQ(gScenario.startPrestige[2], 700);
+  EXPECT_EQ(+gScenario.startPrestige[2], 700);
 
   // A stance past the names shows nothing, and steps back to the first.
   gPlayers[2].stance = 7;
@@ -228,7 +228,7 @@ TEST_F(ThirdPlayerTest, TheStanceStepsAtOnceAndStaysAfterCancel) {
   Peek();
   Run(Visit({{kStanceAt, " "}}));
   EXPECT_EQ(captions, (std::vector<std::string>{""}));
-  EXPECT_EQ(gPlayers[2].stance, 0);
+  EXPECT_EQ(+gPlayers[2].stance, 0);
 }
 
 TEST_F(ThirdPlayerTest, TheDialogIsLaidOutInTheEightPointFontsUnitsAndCentred) {

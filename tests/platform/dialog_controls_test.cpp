@@ -78,13 +78,14 @@ std::vector<u32> gProcMessages;
 i32 TestProc(DialogRec* dialog, u32 message, u32 wParam, i32) {
   gProcMessages.push_back(message);
   if (message == WM_INITDIALOG) {
-    if (gOnInit) gOnInit(dialog);
+    // A copy: the hook may replace itself.
+    if (const auto init = gOnInit) init(dialog);
     return 1;
   }
   if (message != WM_COMMAND) return 0;
   const CommandRec c{LOWORD(wParam), HIWORD(wParam)};
   gCommands.push_back(c);
-  if (gOnCommand) gOnCommand(dialog, c.id, c.notification);
+  if (const auto command = gOnCommand) command(dialog, c.id, c.notification);
   if (c.id == IDOK || c.id == IDCANCEL) EndDialog(dialog, 100 + c.id);
   return 1;
 }
