@@ -68,6 +68,14 @@ void RunMovieLoop() {
   }
 }
 
+// The key that ended a clip also typed its character; it must not reach the screen that comes
+// back (Esc in developer mode would end the program).
+void DropTheEndingKeysCharacter() {
+  MSG msg;
+  while (PeekMessage(&msg) && (msg.message == WM_CHAR || msg.message == WM_SYSCHAR || msg.message == WM_KEYUP))
+    GetMessage(&msg);
+}
+
 void AttachPalette() {
   if (IsDisplayOpen() && LockDisplaySurface(DisplaySurface::Offscreen) != nullptr) SetDisplayPalette(gPaletteEntries);
 }
@@ -104,6 +112,7 @@ void PlayMovie(const char* name, u32 redrawRequest) {
     gMovieDone = 0;
     RunMovieLoop();
     CloseMovie();
+    DropTheEndingKeysCharacter();
   } else {
     CloseMovie();
   }

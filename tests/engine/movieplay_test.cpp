@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -17,6 +18,7 @@
 #include "engine/startup.h"
 #include "frontend/program_fixture.h"
 #include "movie_clips.h"
+#include "platform/files.h"
 #include "platform/timers.h"
 #include "platform/window.h"
 
@@ -29,6 +31,8 @@ constexpr u32 kNever = ~0u;
 struct WatchRec {
   std::set<u32> framesSeen;
   u32 keyAt = kNever;
+  SDL_Keycode key = SDLK_a;
+  SDL_Scancode scancode = SDL_SCANCODE_A;
   u32 pressAt = kNever;
   u32 releaseAt = kNever;
   u32 captureAt = kNever;
@@ -49,7 +53,7 @@ u32 WatchingClock() {
   if (gMovie != nullptr) {
     const u32 frame = gMovie->frameNum;
     gWatch.framesSeen.insert(frame);
-    PushOnce(&gWatch.keyAt, frame, sdlev::Key(SDLK_a, SDL_SCANCODE_A));
+    PushOnce(&gWatch.keyAt, frame, sdlev::Key(gWatch.key, gWatch.scancode));
     PushOnce(&gWatch.pressAt, frame, sdlev::Button(true, 320, 240));
     PushOnce(&gWatch.releaseAt, frame, sdlev::Button(false, 320, 240));
     if (frame == gWatch.captureAt && gWatch.captured.empty()) {
@@ -145,6 +149,22 @@ TEST_F(MoviePlayTest, AKeyEndsTheClipAtOnce) {
   EXPECT_EQ(gRedrawNeeded, 0u);
 }
 
+TEST_F(MoviePlayTest, TheCharacterOfTheKeyThatEndsAClipIsNotLeftForTheScreenBelow) {
+  gDebugMode = 1;  // where Esc ends the program
+  gWatch.keyAt = 2;
+  gWatch.key = SDLK_ESCAPE;
+  gWatch.scancode = SDL_SCANCODE_ESCAPE;
+  PlayMovie("03.smk", 0);
+  EXPECT_EQ(LastFrameSeen(), 2u);
+  MSG msg{};
+  while (PeekMessage(&msg)) {
+    ASSERT_TRUE(GetMessage(&msg));
+    EXPECT_NE(msg.message, WM_CHAR) << "the Esc is taken with the clip";
+    EXPECT_NE(msg.message, WM_KEYUP);
+  }
+  gDebugMode = 0;
+}
+
 TEST_F(MoviePlayTest, ALeftPressAloneGoesOnAndItsReleaseEndsTheClip) {
   gDebugMode = 1;
   ASSERT_TRUE(OpenDebugLog());
@@ -177,6 +197,22 @@ TEST_F(MoviePlayTest, AMissingClipLogsItsNameAndLoadsTheDayPalette) {
   EXPECT_NE(DebugLog().find("Unable to open nosuch.smk\n\n"), std::string::npos) << DebugLog();
   EXPECT_EQ(GetGameMode(), mode);
   EXPECT_TRUE(PaletteIsDayPal());
+}
+
+TEST_F(MoviePlayTest, AClipMissingFromTheProgramFolderPlaysFromTheCd) {
+  const std::filesystem::path cd = folder_ / "cdrom";
+  std::filesystem::create_directories(cd / "SMACK");
+  const datakit::FileEntry* clip = programfix::DemoKit().Find("smack\\07.smk");
+  ASSERT_NE(clip, nullptr);
+  std::ofstream(cd / "SMACK" / "ONCD.SMK", std::ios::binary)
+      .write(reinterpret_cast<const char*>(clip->bytes.data()), static_cast<std::streamsize>(clip->bytes.size()));
+  SetCdFolderForTest(cd.string());
+  const char letter = gCdDriveLetter;
+  gCdDriveLetter = kCdDriveLetter;
+  PlayMovie("oncd.smk", 0);
+  gCdDriveLetter = letter;
+  SetCdFolderForTest("");
+  EXPECT_EQ(LastFrameSeen(), kClipFrames - 1);
 }
 
 TEST_F(MoviePlayTest, AClipLargerThanTheScreenIsSkipped) {
