@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/startup.h"
 #include "engine/types.h"
 #include "game/init.h"
 #include "kit.h"
@@ -79,6 +80,7 @@ inline void StartDemoProgram(const char* tag) {
   if (!datakit::WriteFolder(datakit::BuildKit(), folder.path.string(), &error)) std::abort();
   SetGameFolderForTest(folder.path.string());
   SetCdFolderForTest("");
+  gMoviesOn = 0;  // as "novid" does: the intro is not what is measured
   if (InitGame(nullptr, 1) != 1) std::abort();
   SetTimerClock(BenchClock);
 }

@@ -3,12 +3,10 @@
 // "x_memcpy" counter).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
+#include "bench_kit.h"
 #include "engine/movieplay.h"
 #include "headless_display.h"
 #include "movie_clips.h"
@@ -16,14 +14,11 @@
 
 namespace {
 
-constexpr std::size_t kFrameBytes = 640 * 480;
 constexpr u32 kHeapSize = 1000000;
 constexpr u32 kPresentStepMs = 17;  // every clock read passes a present's interval
 
-using Clock = std::chrono::steady_clock;
-
 u32 gNow = 0;
-u32 BenchClock() { return gNow += kPresentStepMs; }
+u32 SteppingClock() { return gNow += kPresentStepMs; }
 
 const std::vector<u8>& ClipBytes() {
   static const std::vector<u8> bytes = datakit::WriteClip(datakit::DemoClip("Korvan", 0, 3, 0));
@@ -31,10 +26,7 @@ const std::vector<u8>& ClipBytes() {
 }
 
 void SetUpOnce() {
-  static const bool ready = [] {
-    if (!headless::OpenDisplayOnHeap(kHeapSize, BenchClock)) std::abort();
-    return !ClipBytes().empty();
-  }();
+  static const bool ready = headless::OpenDisplayOnHeap(kHeapSize, SteppingClock) && !ClipBytes().empty();
   if (!ready) std::abort();
 }
 
@@ -45,43 +37,18 @@ void Rewind() {
   if (gMovie == nullptr) std::abort();
 }
 
-// Nanoseconds of one plain copy of the frame: the best of a few trials.
-double MemcpyNs() {
-  static const double ns = [] {
-    std::vector<u8> block(2 * kFrameBytes + 2048, 1);
-    u8* source = block.data();
-    u8* target = block.data() + kFrameBytes + 2048;
-    double best = 1e300;
-    for (int t = 0; t < 7; ++t) {
-      constexpr int kRounds = 300;
-      const auto start = Clock::now();
-      for (int i = 0; i < kRounds; ++i) {
-        std::memcpy(target, source, kFrameBytes);
-        benchmark::DoNotOptimize(target);
-        benchmark::ClobberMemory();
-      }
-      best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kRounds);
-    }
-    return best;
-  }();
-  return ns;
-}
-
 void BM_MovieFrameShown(benchmark::State& state) {
   SetUpOnce();
   Rewind();
-  Clock::duration spent{};
+  benchkit::Clock::duration spent{};
   for (auto _ : state) {
-    if (gMovie->frameNum + 1 >= gMovie->frames) {
-      Rewind();  // outside the measured time
-    }
-    const auto start = Clock::now();
+    if (gMovie->frameNum + 1 >= gMovie->frames) Rewind();  // outside the measured time
+    const auto start = benchkit::Clock::now();
     PlayMovieFrame();
     DisplayPresentIfDue();
-    spent += Clock::now() - start;
+    spent += benchkit::Clock::now() - start;
   }
-  const double perFrame = std::chrono::duration<double, std::nano>(spent).count() / static_cast<double>(state.iterations());
-  state.counters["x_memcpy"] = perFrame / MemcpyNs();
+  state.counters["x_memcpy"] = benchkit::PerIterationNs(state, spent) / benchkit::FrameMemcpyNs();
   MovieClose(gMovie);
   gMovie = nullptr;
 }

@@ -46,6 +46,7 @@ struct BenchGame {
     SetGameFolderForTest(folder.string());
     SetCdFolderForTest("");
     gProgramRunning = 1;
+    gMoviesOn = 0;  // as "novid" does
     if (InitGame(nullptr, 1) != 1) return;
     gSaveGame = 0;
     gPlaceNamesInFile = 0;
