@@ -436,4 +436,8 @@ void SetDialogCanvasOn(ViewportRec* view, const void* font, void (*copyToDisplay
                    nearestColour});
 }
 
-void UseGameDialogCanvas() { SetDialogCanvasOn(&gScreenView, nullptr, CopyFrameRect, NearestColour); }
+void UseGameDialogCanvas() {
+  SetDialogCanvasOn(&gScreenView, nullptr, CopyFrameRect, NearestColour);
+  // A file dialog leaves its picture on the screen: the next pass repaints it.
+  SetFileDialogClosedHook([] { gRedrawNeeded = 1; });
+}

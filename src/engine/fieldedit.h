@@ -42,5 +42,6 @@ u32 BuildEditTextTemplate(u8* block, u32 baseUnits);
 // null font: the game's current font).
 void SetDialogCanvasOn(ViewportRec* view, const void* font, void (*copyToDisplay)(i32, i32, i32, i32),
                        u8 (*nearestColour)(u32));
-// The dialogs draw into the game's off-screen frame in its current font and copy to the display.
+// The dialogs draw into the game's off-screen frame in its current font and copy to the display;
+// a closed file dialog requests a redraw.
 void UseGameDialogCanvas();

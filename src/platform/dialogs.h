@@ -292,6 +292,9 @@ i32 ChooseFileToOpen(void* owner, char* out, u32 kind);
 // add their default extension to a name that has none.
 i32 ChooseFileToSave(void* owner, char* out, u32 kind);
 
+// Called after either file dialog closes, so the program repaints what it covered; none at first.
+void SetFileDialogClosedHook(void (*hook)());
+
 // What the dialog lists in a folder: ".." unless at the game folder, the sub-folders, then the
 // files that match the kind's pattern. Tests read it directly.
 struct FileChoiceRec {

@@ -64,6 +64,7 @@ struct ChooserRec {
 };
 
 ChooserRec* gChooser = nullptr;  // the file dialog that is up
+void (*gFileDialogClosedHook)() = nullptr;
 
 bool SameName(const std::string& a, const std::string& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -184,6 +185,7 @@ i32 ChooseFile(char* out, u32 kind, bool saving) {
   const i32 result = DialogBoxParam(nullptr, kFileDialogResource, nullptr, FileDialogProc, 0);
   ShowCursor(false);
   gChooser = outer;
+  if (gFileDialogClosedHook != nullptr) gFileDialogClosedHook();
   if (result != 1 || ch.path.size() >= kChosenPathSize) return 0;
   std::memcpy(out, ch.path.c_str(), ch.path.size() + 1);
   return 1;
@@ -224,6 +226,8 @@ std::vector<FileChoiceRec> ListFileChoices(const std::string& winFolder, u32 kin
   }
   return out;
 }
+
+void SetFileDialogClosedHook(void (*hook)()) { gFileDialogClosedHook = hook; }
 
 i32 ChooseFileToOpen(void* /*owner*/, char* out, u32 kind) { return ChooseFile(out, kind, false); }
 

@@ -6,6 +6,8 @@
 
 #include "editors/scenedit_state.h"
 #include "editors/thirdplayer.h"
+#include "engine/vfx.h"
+#include "kit.h"
 #include "engine/texts.h"
 #include "platform/dialogs.h"
 #include "platform/window.h"
@@ -244,6 +246,23 @@ TEST_F(ThirdPlayerTest, TheDialogIsLaidOutInTheEightPointFontsUnitsAndCentred) {
   EXPECT_EQ(frame.left, (640 - w) / 2);
   EXPECT_EQ(reinforcements.left - frame.left - 1, 100 * 6 / 4);
   EXPECT_EQ(reinforcements.right - reinforcements.left + 1, 60);
+}
+
+}  // namespace
+
+namespace {
+
+// Why the 8-point templates take 6 x 13 units: in the game's font the longest label of the
+// third-player dialog fits before its box there, and would run into it at 4 x 8.
+TEST(ThirdPlayerLayoutTest, TheReinforcementsLabelFitsBeforeItsBoxInTheGamesFont) {
+  static const datakit::Kit kit = datakit::BuildKit();
+  const datakit::FileEntry* font = kit.Find("tfont1.dat");
+  ASSERT_NE(font, nullptr);
+  i32 width = 0;
+  for (unsigned char c : std::string("Reinforcements")) width += static_cast<i32>(GetGlyphWidth(font->bytes.data(), c));
+  constexpr i32 kLabelX = 41, kBoxX = 100;  // dialog units
+  EXPECT_LT(width, (kBoxX - kLabelX) * 6 / 4);
+  EXPECT_GT(width, (kBoxX - kLabelX) * 4 / 4);
 }
 
 }  // namespace

@@ -116,4 +116,15 @@ TEST_F(FileDialogTest, AClickSelectsAndASecondClickOpens) {
   EXPECT_EQ(path, "C:\\Maps\\deep.map");
 }
 
+int gClosedCount = 0;
+
+TEST_F(FileDialogTest, ClosingEitherDialogLetsTheProgramRepaint) {
+  gClosedCount = 0;
+  SetFileDialogClosedHook([] { ++gClosedCount; });
+  Choose([] {}, 1, false);
+  Choose([] { Type("new\r"); }, 1, true);
+  SetFileDialogClosedHook(nullptr);
+  EXPECT_EQ(gClosedCount, 2);
+}
+
 }  // namespace
