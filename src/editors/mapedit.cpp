@@ -5,6 +5,7 @@
 
 #include "editors/mapedit_state.h"
 #include "editors/mapops.h"
+#include "editors/mapsize.h"
 #include "editors/tilepalette.h"
 #include "engine/debuglog.h"
 #include "engine/draw.h"
@@ -24,9 +25,6 @@
 #include "sound/music.h"
 #include "world/map.h"
 #include "world/mapfile.h"
-
-ElementRec* gMapEditScreen = nullptr;
-u32 gMapEditScreenCount = 0;
 
 namespace {
 
@@ -93,12 +91,12 @@ constexpr EditElementSpec kElements[kMapEditElements] = {
      &DrawTilePalette},
     {16, 631, 62, 8, 10, "*", kArrowColour, kKeyUp, 0, true, nullptr, nullptr, nullptr, nullptr, nullptr},
     {17, 631, 430, 8, 10, "*", kArrowColour, kKeyDown, 1, true, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {6, 0, 435, 50, 12, "Save-F2", kButtonColour, kKeyF2, 0, true, nullptr, nullptr, nullptr, nullptr,
+    {6, 0, 435, 50, 12, "Save-F2", kButtonColour, kKeyF2, 0, true, nullptr, &MapEditSave, nullptr, nullptr,
      nullptr},
     {7, 0, 445, 50, 12, "Load-F3", kButtonColour, kKeyF3, 0, true, nullptr, &MapEditLoad, nullptr, nullptr, nullptr},
     {6, 0, 455, 50, 12, "(Q)uit", kButtonColour, kHotKeyFromTable, 0, true, nullptr, &MapEditQuit, nullptr, nullptr,
      nullptr},
-    {9, 65, 435, 70, 12, "(R)esizeMap", kButtonColour, 'R', 0, true, nullptr, nullptr, nullptr, nullptr,
+    {9, 65, 435, 70, 12, "(R)esizeMap", kButtonColour, 'R', 0, true, nullptr, &MapEditResize, nullptr, nullptr,
      nullptr},
     {10, 65, 445, 70, 12, "(H)exsides", kButtonColour, 'H', 0, true, nullptr, nullptr, nullptr, nullptr, nullptr},
     {11, 65, 455, 70, 12, "(T)oggleMap", kButtonColour, 'T', 0, true, nullptr, nullptr, nullptr, nullptr, nullptr},

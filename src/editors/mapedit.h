@@ -2,6 +2,7 @@
 // hex information line; entering the editor, and routing map clicks by the editor mode.
 #pragma once
 
+#include "editors/mapedit_state.h"
 #include "engine/types.h"
 
 struct ElementRec;
@@ -10,9 +11,6 @@ inline constexpr u32 kMapEditElements = 28;
 inline constexpr u32 kMapEditBlockElements = 37;  // room the definition takes; 28 are used
 inline constexpr u32 kMapEditModeNameSize = 30;
 inline constexpr u8 kMapEditModeNames = 6;        // the five modes, then "error"
-
-extern ElementRec* gMapEditScreen;
-extern u32 gMapEditScreenCount;
 
 // The status name of a mode: "Lay  Tiles" ... "ID Tiles", and "error" past them.
 const char* MapEditModeName(u8 mode);

@@ -19,6 +19,10 @@ struct TileChoiceRec {
   u16 y;
 };
 
+struct ElementRec;
+
+extern ElementRec* gMapEditScreen;  // the editor's screen, defined at start-up
+extern u32 gMapEditScreenCount;
 extern u8 gMapEditMode;
 extern MapRec gTilePaletteMaps[kTileSetCount];     // one palette per loaded tile set
 extern u32 gEditTileSet;                           // the set shown and laid

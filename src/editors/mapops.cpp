@@ -126,6 +126,15 @@ i32 MapEditNewMap(ElementRec* /*element*/) {
   return 0;
 }
 
+i32 MapEditSave(ElementRec* /*element*/) {
+  char path[kChosenPathSize] = {};
+  if (ReadyEditMapForSaveYN() && ChooseFileToSave(nullptr, path, IsGeoSizedYN() ? kGeoFileKind : kMapFileKind) != 0) {
+    SaveEditMapTo(path);
+  }
+  gRedrawNeeded = 1;
+  return 0;
+}
+
 i32 MapEditLoad(ElementRec* /*element*/) {
   char path[kChosenPathSize] = {};
   if (ChooseFileToOpen(nullptr, path, kMapFileKind) != 0 && LoadMapFile(path) == 0) {

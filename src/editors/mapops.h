@@ -33,5 +33,6 @@ bool SaveEditMapTo(const char* path);
 bool WriteLastMapFile();
 
 i32 MapEditNewMap(ElementRec* element);
+i32 MapEditSave(ElementRec* element);
 i32 MapEditLoad(ElementRec* element);
 i32 MapEditQuit(ElementRec* element);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -9,7 +10,9 @@
 #include "../frontend/program_fixture.h"
 #include "editors/mapedit.h"
 #include "editors/mapedit_state.h"
+#include "editors/mapops.h"
 #include "editors/mapsize_state.h"
+#include "engine/debuglog.h"
 #include "editors/tilepalette.h"
 #include "engine/heap.h"
 #include "engine/prefs.h"
@@ -178,6 +181,27 @@ TEST_F(MapEditorTest, NewMapAndQuitKeys) {
   EXPECT_EQ(text, "\n") << "no map loaded or saved since the start";
 }
 
+TEST_F(MapEditorTest, ARefusedMapIsToldAndTheEditedMapStays) {
+  EnterMapEditor();
+  gEditTileChoice[0] = TileChoiceRec{1, 0};
+  LayTile(2, 2);
+  const std::vector<u8> before = Hexes();
+  { std::ofstream(folder_ / "bad.map", std::ios::binary) << "not a map"; }
+  // A headless box is only logged: the log's tail shows it.
+  const u8 shown = gDebugLinesShown;
+  gDebugLinesShown = 1;
+  gDebugMode = 1;
+  std::memset(gDebugLines, 0, sizeof gDebugLines);
+  ASSERT_TRUE(Run({Key(SDLK_F3, SDL_SCANCODE_F3), Key(SDLK_TAB, SDL_SCANCODE_TAB), Typed('b'), Typed('a'), Typed('d'),
+                   Key(SDLK_RETURN, SDL_SCANCODE_RETURN)}));
+  gDebugLinesShown = shown;
+  gDebugMode = 0;
+  EXPECT_EQ(Hexes(), before);
+  bool told = false;
+  for (const char* line : gDebugLines) told = told || std::strstr(line, TempText(kLoadFailedText)) != nullptr;
+  EXPECT_TRUE(told) << "the player is told the file could not be read";
+}
+
 TEST_F(MapEditorTest, TheHexInfoLineNamesWhatTheHexHolds) {
   EnterMapEditor();
   HexRec& hex = *GetHex(2, 3);
@@ -278,6 +302,21 @@ TEST_F(MapEditorTest, ScriptedRunPicksASetAndATileAndPaintsThem) {
   EXPECT_EQ(FramePixel(x1, y1), tilePixel);
   const auto [bx, by] = EditHexCentre(3, 2);
   EXPECT_NE(FramePixel(bx, by), tilePixel) << "an empty hex shows no tile";
+
+  // F2 and a new name: the map and its place-name file; a new map; F3 on the saved one.
+  const SDL_Event enter = Key(SDLK_RETURN, SDL_SCANCODE_RETURN);
+  ASSERT_TRUE(Run({Key(SDLK_F2, SDL_SCANCODE_F2), Typed('n'), Typed('e'), Typed('w'), enter}));
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "new.MAP"));
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "snew.tst"));
+  EXPECT_STREQ(gLastMapName, "C:\\new.MAP");
+  ASSERT_TRUE(Run({Key(SDLK_n, SDL_SCANCODE_N), Typed('n')}));
+  EXPECT_EQ(Hex(1, 2).tile, kNoTile);
+  const SDL_Event tab = Key(SDLK_TAB, SDL_SCANCODE_TAB);
+  // The load announces the map's type in a box of its own, which the last Enter closes.
+  ASSERT_TRUE(Run({Key(SDLK_F3, SDL_SCANCODE_F3), tab, Typed('n'), Typed('e'), Typed('w'), enter, enter}));
+  EXPECT_EQ(Hex(1, 2).tile, 6);
+  EXPECT_EQ(Hex(2, 2).tile, 6);
+  EXPECT_EQ(gCurrentScreen, gMapEditScreen);
 }
 
 }  // namespace

@@ -124,6 +124,36 @@ bool WriteNetworkSeeds(CorpusWriter& writer) {
          writer.Write("fuzz_net_replay", replay) && writer.Write("fuzz_net_replay", {0x10, 0, 0, 0, 0, 0});
 }
 
+// A geo as the map editor writes one: a 12 x 12 map file cut from the top-left of a demo map,
+// rows it lacks left empty.
+std::vector<u8> GeoFrom(const std::vector<u8>& map) {
+  constexpr u16 kGeo = 12;
+  constexpr std::size_t kHexBytes = 37;
+  constexpr std::size_t kTail = 98 + 1 + 2;
+  if (map.size() < 4) return {};
+  const u16 w = static_cast<u16>(map[0] | map[1] << 8), h = static_cast<u16>(map[2] | map[3] << 8);
+  if (map.size() < 4 + std::size_t{w} * h * kHexBytes + kTail) return {};
+  std::vector<u8> geo{kGeo, 0, kGeo, 0};
+  std::vector<u8> empty(kHexBytes, 0);
+  empty[0] = 0xFF, empty[1] = 0x7F;    // no place name
+  empty[12] = 0xFF, empty[13] = 0xFF;  // no tile
+  empty[14] = 0xFF;                    // no tile set
+  empty[4] = 0xFF;                     // neutral
+  empty[16] = 0xFF;                    // no nation
+  for (u16 y = 0; y < kGeo; ++y) {
+    for (u16 x = 0; x < kGeo; ++x) {
+      const auto at = map.begin() + static_cast<std::ptrdiff_t>(4 + (std::size_t{y} * w + x) * kHexBytes);
+      if (x < w && y < h) {
+        geo.insert(geo.end(), at, at + kHexBytes);
+      } else {
+        Append(geo, empty);
+      }
+    }
+  }
+  geo.insert(geo.end(), map.end() - static_cast<std::ptrdiff_t>(kTail), map.end());
+  return geo;
+}
+
 }  // namespace
 
 bool WriteFuzzCorpus(const Kit& kit, const std::string& outdir, std::string* error) {
@@ -147,6 +177,10 @@ bool WriteFuzzCorpus(const Kit& kit, const std::string& outdir, std::string* err
       input.insert(input.end(), file.bytes.begin(), file.bytes.end());
       if (sample != nullptr) input.insert(input.end(), sample->bytes.begin(), sample->bytes.end());
       if (!writer.Write("fuzz_sound_bank", input)) return false;
+    }
+    if (ext == "map") {
+      const std::vector<u8> geo = GeoFrom(file.bytes);
+      if (!geo.empty() && !writer.Write("fuzz_map_file", geo)) return false;
     }
     // A scenario file behind the target's first byte, which picks the kind of file: 0 a scenario.
     if (ext == "scn") {
