@@ -320,3 +320,45 @@ TEST_F(MapEditorTest, ScriptedRunPicksASetAndATileAndPaintsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo folder without set 1's day strategic tiles.
+class MapEditorNoStrategicTilesTest : public MapEditorTest {
+ protected:
+  bool KeepFile(const std::string& path) const override { return path != "s_jng_LD.til"; }
+};
+
+TEST_F(MapEditorNoStrategicTilesTest, ASetWithoutStrategicTilesHoldsNoneRatherThanTheLastSets) {
+  EnterMapEditor();
+  // The pair held another set's tiles before, as after a game's map.
+  std::memcpy(gTileBuffers[1].strategic, gTileBuffers[0].strategic, kStrategicTileBufferSize);
+  EnterMapEditor();
+  EXPECT_EQ(gTileSets[1].tacticalCount, 37u);
+  EXPECT_EQ(gTileSets[1].strategicCount, 0u) << "set 0's strategic tiles are not shown as set 1's";
+  EXPECT_EQ(gTileSets[2].strategicCount, 37u);
+}
+
+TEST_F(MapEditorTest, OnlyThirteenSetsFitTheTileBuffers) {
+  char again[] = "grs";
+  char missing[] = "nope";
+  char* kept[2] = {gTileSetNames[12], gTileSetNames[13]};
+  const u8 count = gTileSetCount;
+  gTileSetNames[12] = again;
+  gTileSetNames[13] = missing;  // never loaded: its files do not exist
+  gTileSetCount = 14;
+  EnterMapEditor();
+  EXPECT_EQ(gTileFilesLoaded, 13);
+  EXPECT_EQ(gTilePaletteMaps[13].hexes, nullptr);
+  ElementRec& list = ElementOf(gMapEditScreen, gMapEditScreenCount, 1);
+  gTileSetListTop = 12;
+  gMouseY = 1 * 12 + 2;
+  TileSetListClick(&list);
+  EXPECT_EQ(gEditTileSet, 12u) << "the list ends at the last set loaded";
+  gTileSetListTop = 0;
+  gTileSetNames[12] = kept[0];
+  gTileSetNames[13] = kept[1];
+  gTileSetCount = count;
+}
+
+}  // namespace
