@@ -163,13 +163,15 @@ std::string DescriptionOf(u32 id, const EquipDataRec& r, const std::string& name
 void AddDescriptions(Kit& kit) {
   const FileEntry* equipment = kit.Find("DATA\\korequip.eqp");
   if (equipment == nullptr || equipment->bytes.size() < kEquipCountSize) return;
+  // A copy: every Add below may move the kit's entries.
+  const std::vector<u8> bytes = equipment->bytes;
   const std::vector<std::string> names = LinesOf(kit.Find("DATA\\korequip.TXT"));
-  const u32 count = equipment->bytes[0] | (equipment->bytes[1] << 8);
+  const u32 count = bytes[0] | (bytes[1] << 8);
   for (u32 id = 0; id < count; ++id) {
     const std::size_t at = kEquipCountSize + static_cast<std::size_t>(id) * kEquipRecordSize;
-    if (at + kEquipRecordSize > equipment->bytes.size()) break;
+    if (at + kEquipRecordSize > bytes.size()) break;
     EquipDataRec r;
-    std::memcpy(&r, equipment->bytes.data() + at, sizeof r);
+    std::memcpy(&r, bytes.data() + at, sizeof r);
     const std::string text = DescriptionOf(id, r, id < names.size() ? names[id] : "");
     kit.Add(std::to_string(id) + ".txt", std::vector<u8>(text.begin(), text.end()), Placement::Archive,
             "the glossary's descriptions (LoadGlossaryText)");
