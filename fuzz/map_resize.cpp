@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gViewRows = 1 + data[1] % 10;
   gMap.width = Side(data[0]);
   gMap.height = Side(data[1]);
-  gMap.viewX = data[2];
-  gMap.viewY = data[3];
+  gMap.viewX = static_cast<u16>(data[2] % gMap.width);  // the editor keeps its view inside the map
+  gMap.viewY = static_cast<u16>(data[3] % gMap.height);
   gMap.hexes = static_cast<HexRec*>(MemCalloc(u32{gMap.width} * gMap.height, sizeof(HexRec), __LINE__, "fuzz"));
   gEditMapWidth = Side(data[2]);
   gEditMapHeight = Side(data[3]);
