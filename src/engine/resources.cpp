@@ -164,19 +164,12 @@ const ShapeFileRec kLaterShapeFiles[] = {
     {"infoscrn.shp", &gInfoScreenShapes, "Unable to read gInfoScreenShapes shapes.\n"},
 };
 
-// Bytes of a block LoadDataFile just returned: what the last read left, bounded by the block.
-u32 LoadedSize(const u8* block) {
-  const u32 blockSize = GetMemBlockSize(block);
-  if (blockSize < kMemBlockOverhead) return 0;
-  return gLastReadSize < blockSize - kMemBlockOverhead ? gLastReadSize : blockSize - kMemBlockOverhead;
-}
-
 // A whole shape file in a new program-heap block; null when it is missing or malformed (a
 // malformed table would send the drawing routines outside its block).
 u8* LoadShapeFile(const char* file) {
   u8* shapes = LoadDataFile(file, nullptr, 0, __LINE__, kModule);
   if (shapes == nullptr) return nullptr;
-  if (IsShapeFileValidYN(shapes, LoadedSize(shapes))) return shapes;
+  if (IsShapeFileValidYN(shapes, LoadedDataSize(shapes))) return shapes;
   DebugPrint("%s is not a sound shape file.\n", file);
   Freemem(shapes, __LINE__, kModule);
   return nullptr;
@@ -217,20 +210,6 @@ void SetHotTextPanelWidth() {
   gHotTextPanelWidth = static_cast<u8>(width > 255 ? 255 : width);
 }
 
-// A lazily loaded table: a system-heap block of the archived file's size.
-void LoadOnFirstUse(const char* file, u8** global, const char* failure) {
-  if (*global != nullptr) return;
-  const i32 size = VlxGetFileSize(file);
-  if (size <= 0) return;
-  u8* block = static_cast<u8*>(std::malloc(static_cast<std::size_t>(size)));
-  if (block == nullptr) return;
-  if (VlxLoad(file, block, static_cast<u32>(size)) == nullptr || !IsShapeFileValidYN(block, static_cast<u32>(size))) {
-    std::free(block);
-    FatalError("%s", failure);
-  }
-  *global = block;
-}
-
 void ForgetTables() {
   for (const ShapeFileRec& rec : kShapeFiles) *rec.global = nullptr;
   for (const ShapeFileRec& rec : kLaterShapeFiles) *rec.global = nullptr;
@@ -256,6 +235,19 @@ constexpr i32 kAmpFileCount = 20;
 u8 gAmpLoadBusy;  // LoadRandomAmpShapes is running
 
 }  // namespace
+
+void LoadOnFirstUse(const char* file, u8** global, const char* failure) {
+  if (*global != nullptr) return;
+  const i32 size = VlxGetFileSize(file);
+  if (size <= 0) return;
+  u8* block = static_cast<u8*>(std::malloc(static_cast<std::size_t>(size)));
+  if (block == nullptr) return;
+  if (VlxLoad(file, block, static_cast<u32>(size)) == nullptr || !IsShapeFileValidYN(block, static_cast<u32>(size))) {
+    std::free(block);
+    FatalError("%s", failure);
+  }
+  *global = block;
+}
 
 void LoadGraphicResources() {
   TakeWorkBuffers();

@@ -79,6 +79,11 @@ extern u8* gInfoScreenShapes;
 extern u8* gBattleGenShapes;
 extern u8* gPurchaseShapes;
 
+// Loads an archived shape file into *global (a system-heap block of its size) unless it is there:
+// a file the archives do not list, or no memory for it, leaves *global null; one that cannot be
+// read or is not a shape file is fatal with failure.
+void LoadOnFirstUse(const char* file, u8** global, const char* failure);
+
 // Start-up: takes the work buffers and the 33 menu-button buffers, then loads every shape table
 // above in a fixed order. A missing (or malformed) file is a fatal error with that file's message.
 void LoadGraphicResources();

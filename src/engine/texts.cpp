@@ -182,12 +182,7 @@ class LoadedText {
   explicit LoadedText(const char* name) {
     data_ = LoadDataFile(name, nullptr, 0, __LINE__, kModule);
     if (data_ == nullptr) FatalError("%s", "");
-    // Every load without a buffer reads through VlxReadFile, which leaves the size read;
-    // the block's own size bounds it.
-    size_ = gLastReadSize;
-    const u32 block = GetMemBlockSize(data_);
-    if (block < kMemBlockOverhead) size_ = 0;
-    if (block >= kMemBlockOverhead && size_ > block - kMemBlockOverhead) size_ = block - kMemBlockOverhead;
+    size_ = LoadedDataSize(data_);
   }
   ~LoadedText() { Freemem(data_, __LINE__, kModule); }
   LoadedText(const LoadedText&) = delete;

@@ -324,3 +324,9 @@ u8* LoadDataFile(const char* name, void* buffer, u32 capacity, u32 line, const c
                static_cast<unsigned long>(line));
   return static_cast<u8*>(buffer);
 }
+
+u32 LoadedDataSize(const u8* block) {
+  const u32 blockSize = GetMemBlockSize(block);
+  if (blockSize < kMemBlockOverhead) return 0;
+  return gLastReadSize < blockSize - kMemBlockOverhead ? gLastReadSize : blockSize - kMemBlockOverhead;
+}

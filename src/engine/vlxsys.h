@@ -88,3 +88,6 @@ i32 GetDiskFileSize(const char* path);
 // fatal error naming it and the caller); without one (capacity ignored) the archives, then the
 // loose file, then the CD drive's data folder, into a new heap block the caller frees, or null.
 u8* LoadDataFile(const char* name, void* buffer, u32 capacity, u32 line, const char* module);
+// The bytes of a block LoadDataFile has just returned without a buffer: what the read left,
+// bounded by the block itself (a loose file's size is not in the archive index).
+u32 LoadedDataSize(const u8* block);

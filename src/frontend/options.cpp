@@ -18,6 +18,7 @@
 #include "frontend/pickscen.h"
 #include "frontend/pickscen_state.h"
 #include "frontend/startplay.h"
+#include "frontend/transit.h"
 #include "sound/music.h"
 #include "world/turn_state.h"
 #include "world/turnchange.h"
@@ -365,8 +366,12 @@ i32 OptionScreenBackClick(ElementRec* element) {
 i32 OptionScreenStartClick(ElementRec* element) {
   element->value = kButtonUpFrame;
   gGameTurn = 0;
-  // A campaign begins with its opening movie and briefing, which come with the campaigns.
-  if (!InCampaignYN()) {
+  if (InCampaignYN()) {
+    // A campaign begins with its briefing; play starts when the player goes on from it.
+    StopMusicAndAmbience();
+    PrepareTransitionScreen();
+    switchToScreen(gTransitionScreen, gTransitionScreenCount);
+  } else {
     if (gSoundOn != 0 && gMusicOn != 0) gMusicCommand = kMusicPlay;
     StartScenarioPlay();
   }

@@ -10,3 +10,7 @@ inline constexpr u32 kCampaignNextEntries = 4;
 // campaign's end.
 extern i16 gCampaignNextList[kCampaignNextEntries];
 extern u8 gCampaignNextCount;  // entries of gCampaignNextList in use
+
+// While the campaign runs, the entry of gCampaignNextList chosen (0 or 1); once it has ended,
+// its ending (0 lost, 1 minor, 2 major).
+extern u8 gCampaignOutcome;

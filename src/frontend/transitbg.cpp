@@ -2,10 +2,9 @@
 
 #include <cstdlib>
 
-#include "engine/debuglog.h"
 #include "engine/draw.h"
 #include "engine/graph.h"
-#include "engine/vlxsys.h"
+#include "engine/resources.h"
 
 u8* gTransitionBackground = nullptr;  // transit.shp, or null while no screen has drawn it
 
@@ -17,17 +16,7 @@ constexpr const char kTransitFile[] = "transit.shp";
 }  // namespace
 
 void DrawTransitionBackground(const char* failure) {
-  if (gTransitionBackground == nullptr) {
-    const i32 size = VlxGetFileSize(kTransitFile);
-    if (size > 0) {
-      auto* block = static_cast<u8*>(std::malloc(static_cast<std::size_t>(size)));
-      if (block == nullptr || LoadDataFile(kTransitFile, block, static_cast<u32>(size), __LINE__, kModule) == nullptr) {
-        std::free(block);
-        FatalError("%s", failure);
-      }
-      gTransitionBackground = block;
-    }
-  }
+  LoadOnFirstUse(kTransitFile, &gTransitionBackground, failure);
   if (gTransitionBackground != nullptr) DrawShape(&gScreenView, gTransitionBackground, 0, 0, 0, __LINE__, kModule);
 }
 

@@ -41,6 +41,7 @@
 #include "frontend/pickscen.h"
 #include "frontend/pickscen_state.h"
 #include "frontend/scentable.h"
+#include "frontend/transit.h"
 #include "frontend/tutorial.h"
 #include "game/menuhooks.h"
 #include "game/reset.h"
@@ -204,6 +205,8 @@ void ForgetFrontEndHeapBlocks() {
   gPickScenScreen = nullptr;
   gOptionScreen = nullptr;
   FreeOptionShapes();
+  gTransitionScreen = nullptr;
+  gTransitionScreenCount = 0;
   gPurchaseScreen = nullptr;
   gPurchaseScreenCount = 0;
   // The world reaches the map element through the game screen, so it must not outlive the heap.
@@ -438,7 +441,8 @@ void ShutDownGame() {
   CloseDrawMutexes();
   StopGameScreenAnimations();
   CloseNetworkSession();
-  FreeTransitionBackground();
+  // The briefing's pictures (the network screens share the backdrop) and its text.
+  FreeTransitionScreen();
   WritePrefs();
   CloseAudio();
   DebugPrint("Audio systems closed.\n");

@@ -11,6 +11,7 @@
 #include "engine/yesno.h"
 #include "frontend/campaign_state.h"
 #include "frontend/mainmenu.h"
+#include "frontend/transit.h"
 #include "frontend/transit_state.h"
 #include "game/phasesave.h"
 #include "net/netgame_state.h"
@@ -174,13 +175,16 @@ void ProceedAfterScenario() {
   StopGameScreenAnimations();
   // The end picture is not needed once the end screen is left, whichever way.
   FreeEndGameArt();
-  switch (RouteAfterScenario(IsGameModeYN(kModeCampaign), gCampaignNextList[0], gCampaignNextCount)) {
-    case AfterScenarioRoute::MainMenu: break;
-    case AfterScenarioRoute::CampaignEnded:
+  const i16 first = gCampaignNextList[0];
+  switch (RouteAfterScenario(IsGameModeYN(kModeCampaign), first, gCampaignNextCount)) {
+    case AfterScenarioRoute::MainMenu: EnterMainMenu(); return;
+    case AfterScenarioRoute::CampaignEnded: EndCampaign(first); break;
     case AfterScenarioRoute::NextScenario:
-      // The briefing between campaign scenarios joins with the transition screen; until then a
-      // campaign goes to the main menu as well.
+      gScenarioNumber = static_cast<u16>(first);
+      gCampaignOutcome = 0;
       break;
   }
-  EnterMainMenu();
+  StopMusicAndAmbience();
+  PrepareTransitionScreen();
+  switchToScreen(gTransitionScreen, gTransitionScreenCount);
 }

@@ -51,6 +51,11 @@ constexpr u32 kAnnouncerClips[] = {300, 301, 302, 303, 304, 305, 208, 209, 201, 
                                    501, 502, 503, 600, 601, 602, 603, 604, 700, 701, 702, 703, 800, 801,
                                    802, 803, 900, 901, 902, 903, 200, 202, 203, 204, 205, 206, 207};
 
+// The campaign briefings' voice-overs: a voice-like warble of a second or two each.
+constexpr const char* kVoiceOvers[] = {"vo_i_02", "vo_i_03", "vo_i_07", "vo_l_02", "vo_l_03",
+                                       "vo_l_07", "c_m_usa", "c_m_jpn", "c_d_usa", "c_d_jpn"};
+constexpr double kVoiceOverSeconds = 1.5;
+
 // A small generator of our own, so the data is the same on every run.
 struct Noise {
   u32 state;
@@ -287,6 +292,10 @@ void Produce(Kit& kit) {
             "MusicDoPlay");
   for (u32 clip : kAnnouncerClips)
     kit.Add(Numbered("stream\\", clip, ".mus"), TuneFile(clip, 0.5, true), Placement::Loose, "MusicGetRandomAnnouncer");
+  u32 voice = 0;
+  for (const char* name : kVoiceOvers)
+    kit.Add(std::string("stream\\") + name + ".mus", TuneFile(700 + voice++, kVoiceOverSeconds, true),
+            Placement::Loose, "PrepareTransitionScreen: the briefing's voice-over");
   kit.Add("toverror.txt", MessageFile(), Placement::Loose, "TovReportError");
   kit.Add("audio.shp", AudioShapes(), Placement::Archive, "LoadGraphicResources: gAudioControlShapes");
 }

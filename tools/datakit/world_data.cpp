@@ -394,6 +394,16 @@ constexpr DemoUnit kNavalTutorialUnits[] = {
     {9, 0, 2, 6, Kind::Ship, false},      {14, 0, 5, 6, Kind::Sub, false},     {0, 0, 3, 2, Kind::Land, false},
 };
 
+// The island fortress of Esk under attack from Torv and the sea; the attacker moves first.
+constexpr DemoUnit kFortressUnits[] = {
+    {0, 0, 3, 2, Kind::Land, false},  {4, 0, 2, 3, Kind::Land, false},   {7, 0, 4, 3, Kind::Land, false},
+    {15, 0, 3, 3, Kind::Plane, false}, {9, 0, 2, 6, Kind::Ship, false},   {6, 0, 4, 2, Kind::Land, true},
+    {0, 1, 9, 3, Kind::Land, false},  {1, 1, 8, 2, Kind::Land, false},   {15, 1, 9, 4, Kind::Plane, false},
+    {17, 1, 10, 4, Kind::Plane, false}, {11, 1, 7, 6, Kind::Carrier, false}, {15, 1, 7, 6, Kind::Aboard, false},
+    {16, 1, 7, 6, Kind::Aboard, false}, {9, 1, 6, 5, Kind::Ship, false},  {10, 1, 8, 6, Kind::Ship, false},
+    {0, 1, 5, 4, Kind::Embarked, false}, {14, 1, 7, 7, Kind::Sub, false}, {4, 1, 10, 2, Kind::Land, true},
+};
+
 const DemoScenario kDemoScenarios[] = {
     {"landtut", &kIsles, "Land Tutorial",
      "Your infantry, tanks and guns hold the north of Esk. Drive the small garrison out of the town "
@@ -421,6 +431,10 @@ const DemoScenario kDemoScenarios[] = {
      "airfields are full and the landing craft wait offshore. Whoever controls the straits "
      "controls the war.",
      7, 8, 42, 16, {900, 900}, 60, 600, kGuadalcanalUnits, std::size(kGuadalcanalUnits), 0, 0, 1, 1},
+    {"hawai44", &kIsles, "The Island Fortress",
+     "The mid-ocean bastion is attacked again, this time by a fleet that knows its waters. Bomb the "
+     "airfield, sink the guard ships and put the troops ashore before the fortress recovers.",
+     15, 6, 43, 8, {600, 700}, 40, 300, kFortressUnits, std::size(kFortressUnits), 1, 0, 1},
 };
 
 constexpr u8 kSideNations[2] = {14, 28};
