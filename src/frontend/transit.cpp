@@ -364,7 +364,8 @@ i32 TransitionScreenDrawChoice(ElementRec* element) {
 }
 
 i32 TransitionScreenChoiceClick(ElementRec* element) {
-  if (!IsChoicePageYN()) return 0;
+  // The buttons are not shown on a plain page, where a click anywhere goes on.
+  if (!IsChoicePageYN()) return TransitionScreenContinueClick(element);
   gCampaignOutcome = static_cast<u8>(ChoiceEntry(element));
   // An ending keeps the scenario just played; the continue button ends the campaign with it.
   const i16 next = gCampaignNextList[gCampaignOutcome];
