@@ -14,7 +14,9 @@
 #include "engine/pump.h"
 #include "engine/resources.h"
 #include "frontend/campaign_state.h"
+#include "engine/vfx.h"
 #include "frontend/pickcamp.h"
+#include "frontend/scentable.h"
 #include "frontend/transit.h"
 #include "frontend/transit_state.h"
 #include "frontend/transitbg.h"
@@ -414,6 +416,49 @@ TEST_F(TransitWithoutPicturesTest, TheBriefingIsLaidOutFromAPanelOfNoSizeAndStil
   EXPECT_GT(CountColour(T(kTransitionBriefingId), 3), 200u) << "the text is drawn without its panel";
   ASSERT_TRUE(ClickAndOpenTheTurn(T(kTransitionClickAreaId)));
   EXPECT_EQ(gCurrentScreen, gMainGameScreen);
+}
+
+}  // namespace
+
+namespace {
+
+// Every page the demo's campaigns can reach has its text in the archives and its voice-over in
+// the stream folder, and both sides' panels lay the screen out alike.
+TEST(BriefingDemoDataTest, EveryReachablePageHasItsTextAndVoiceAndThePanelsMatch) {
+  const datakit::Kit& kit = programfix::DemoKit();
+  const datakit::FileEntry* table = kit.Find("DATA\\campaign.bin");
+  ASSERT_NE(table, nullptr);
+  ParseCampaignBytes(table->bytes.data(), table->bytes.size());
+  for (u32 campaign = 0; campaign < 2; ++campaign) {
+    const u8 side = gCampaigns[campaign].humanSide;
+    std::vector<i16> rows{gCampaigns[campaign].firstScenario};
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      const u16 row = static_cast<u16>(rows[k]);
+      std::vector<BriefingNames> pages{ChooseBriefingNames(row, 1, 0, 0, side)};
+      for (const CampaignOutcomeRec& outcome : gCampaignScenarios[row].outcome) {
+        for (i16 next : outcome.next) {
+          if (IsCampaignEndingYN(next)) pages.push_back(ChooseBriefingNames(row, 1, 1, CampaignEndingOf(next), side));
+          if (next >= 0 && std::find(rows.begin(), rows.end(), next) == rows.end()) rows.push_back(next);
+        }
+      }
+      for (const BriefingNames& page : pages) {
+        EXPECT_NE(kit.Find(page.text), nullptr) << "campaign " << campaign << ": " << page.text;
+        EXPECT_NE(kit.Find(std::string("stream\\") + page.voice), nullptr) << "campaign " << campaign << ": " << page.voice;
+      }
+      EXPECT_NE(kit.Find(std::string("SCEN\\") + gScenarioTable[row].stem + ".scn"), nullptr) << row;
+    }
+  }
+  const datakit::FileEntry* japanese = kit.Find("transitj.shp");
+  const datakit::FileEntry* american = kit.Find("Transitu.shp");
+  ASSERT_NE(japanese, nullptr);
+  ASSERT_NE(american, nullptr);
+  for (const datakit::FileEntry* panel : {japanese, american}) {
+    ASSERT_TRUE(IsShapeFileValidYN(panel->bytes.data(), static_cast<u32>(panel->bytes.size()))) << panel->path;
+    EXPECT_EQ(GetShapeCount(panel->bytes.data()), 4u) << panel->path;
+    for (i32 frame = 0; frame < 4; ++frame)
+      EXPECT_EQ(GetShapeFrameSize(panel->bytes.data(), frame), GetShapeFrameSize(japanese->bytes.data(), frame))
+          << panel->path << " frame " << frame;
+  }
 }
 
 }  // namespace

@@ -162,6 +162,37 @@ TEST_F(WorldDemoData, StockScenariosLoadWithTheirForcesAndTexts) {
   }
 }
 
+// The second campaign's opening: the attacker (side 1) moves first, and the defender's side has
+// hexes where the first campaign's carried-over units are deployed.
+TEST_F(WorldDemoData, TheIslandFortressOpensWithTheAttackerAndHasDeployHexesForBothSides) {
+  gUnitIconCount = 40;
+  ASSERT_EQ(LoadEquipmentFile("C:\\DATA\\korequip.eqp"), 1);
+  gSaveGame = 0;
+  gPlaceNamesInFile = 0;
+  ASSERT_EQ(LoadScenarioFile("C:\\SCEN\\hawai44.scn"), 1);
+  EXPECT_EQ(+gScenario.firstPlayer, 1);
+  EXPECT_STREQ(gScenarioName, "The Island Fortress");
+  EXPECT_GE(gVictoryHexCount, 2);
+  for (u32 side = 0; side < 2; ++side) {
+    EXPECT_GT(+gScenario.deployHexCount[side], 2) << side;
+    for (u32 i = 0; i < gScenario.deployHexCount[side]; ++i) {
+      const DeployHexRec hex = gScenario.deployHexes[i][side];
+      EXPECT_EQ(GetHex(hex.x, hex.y)->owner == static_cast<i8>(side) || IsWaterTerrainYN(GetHex(hex.x, hex.y)->terrain),
+                true)
+          << side << ": " << hex.x << "," << hex.y;
+    }
+  }
+  u32 ships = 0, planes = 0;
+  for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
+    const UnitRec& u = gUnits[slot][1];
+    if (u.strength == 0) continue;
+    ships += IsShipYN(&u) ? 1 : 0;
+    planes += IsPlaneYN(&u) ? 1 : 0;
+  }
+  EXPECT_GE(ships, 3u) << "the attacker's fleet";
+  EXPECT_GE(planes, 3u);
+}
+
 TEST_F(WorldDemoData, CarrierScenariosOpenWithShipsUnderCapFreeToSail) {
   gUnitIconCount = 40;
   ASSERT_EQ(LoadEquipmentFile("C:\\DATA\\korequip.eqp"), 1);
