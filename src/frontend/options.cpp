@@ -5,6 +5,7 @@
 #include "engine/debuglog.h"
 #include "engine/draw.h"
 #include "engine/graph.h"
+#include "engine/movieplay.h"
 #include "engine/prefs.h"
 #include "engine/pump.h"
 #include "engine/resources.h"
@@ -367,8 +368,9 @@ i32 OptionScreenStartClick(ElementRec* element) {
   element->value = kButtonUpFrame;
   gGameTurn = 0;
   if (InCampaignYN()) {
-    // A campaign begins with its briefing; play starts when the player goes on from it.
+    // A campaign begins with its opening clip and briefing; play starts when the player goes on.
     StopMusicAndAmbience();
+    PlayMovie(gCampaignSide == 1 ? "introusa.smk" : "introjpn.smk", 0);
     PrepareTransitionScreen();
     switchToScreen(gTransitionScreen, gTransitionScreenCount);
   } else {

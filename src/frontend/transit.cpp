@@ -8,6 +8,7 @@
 #include "engine/draw.h"
 #include "engine/graph.h"
 #include "engine/heap.h"
+#include "engine/movieplay.h"
 #include "engine/prefs.h"
 #include "engine/pump.h"
 #include "engine/resources.h"
@@ -235,6 +236,20 @@ BriefingNames ChooseBriefingNames(u16 scenario, u8 nextCount, u8 over, u8 ending
   return names;
 }
 
+MovieName ChooseCampaignMovie(u16 scenario, u8 over, u8 ending, u8 side) {
+  MovieName movie{};
+  if (over == 0) {
+    Format(movie.name, "%02d.smk", scenario);
+    return movie;
+  }
+  const bool lost = ending == kCampaignLost;
+  if (side == kAmericanSide)
+    Name(movie.name, lost ? "lose-USA" : "win-USA", ".smk");
+  else
+    Name(movie.name, lost ? "lose-jpn" : "win-jpn", ".smk");
+  return movie;
+}
+
 bool IsCampaignEndingYN(i16 next) { return next >= kLostNext && next <= kLastEndingNext; }
 
 u8 CampaignEndingOf(i16 next) {
@@ -402,6 +417,7 @@ i32 TransitionScreenContinueClick(ElementRec* element) {
   if (TovIsStreamPlayingYN() != 0) TovStopStream();
   if (gCampaignNextCount == 1 || IsFirstScenarioYN() || gCampaignOver != 0) {
     DebugPrint("Current scenario: %02d\n", gScenarioNumber);
+    PlayMovie(ChooseCampaignMovie(gScenarioNumber, gCampaignOver, gCampaignOutcome, gCampaignSide).name, 0);
     if (gCampaignOver == 0)
       StartChosenScenario();
     else

@@ -43,6 +43,13 @@ struct BriefingNames {
 };
 BriefingNames ChooseBriefingNames(u16 scenario, u8 nextCount, u8 over, u8 ending, u8 side);
 
+// The clip played on going on: the one of the scenario about to be played, or, once the campaign
+// is over, the side's winning or losing clip.
+struct MovieName {
+  char name[kBriefingNameSize];
+};
+MovieName ChooseCampaignMovie(u16 scenario, u8 over, u8 ending, u8 side);
+
 // Whether an entry of gCampaignNextList ends the campaign, and with which ending.
 bool IsCampaignEndingYN(i16 next);
 u8 CampaignEndingOf(i16 next);

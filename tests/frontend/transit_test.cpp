@@ -10,6 +10,7 @@
 
 #include "engine/debuglog.h"
 #include "engine/draw.h"
+#include "engine/movieplay.h"
 #include "engine/prefs.h"
 #include "engine/pump.h"
 #include "engine/resources.h"
@@ -63,6 +64,21 @@ TEST(BriefingNamesTest, PageByCampaignState) {
     const BriefingNames names = ChooseBriefingNames(c.scenario, c.count, c.over, c.ending, c.side);
     EXPECT_STREQ(names.text, c.text) << c.what;
     EXPECT_STREQ(names.voice, c.voice) << c.what;
+  }
+}
+
+TEST(BriefingNamesTest, ClipByCampaignState) {
+  struct Case {
+    u16 scenario;
+    u8 over, ending, side;
+    const char* name;
+  };
+  for (Case c : {Case{7, 0, 0, 1, "07.smk"}, Case{2, 0, 2, 0, "02.smk"}, Case{3, 1, kCampaignLost, 1, "lose-USA.smk"},
+                 Case{3, 1, kCampaignMinorWin, 1, "win-USA.smk"}, Case{3, 1, kCampaignMajorWin, 1, "win-USA.smk"},
+                 Case{3, 1, kCampaignLost, 0, "lose-jpn.smk"}, Case{3, 1, kCampaignMinorWin, 0, "win-jpn.smk"},
+                 Case{3, 1, kCampaignMajorWin, 0, "win-jpn.smk"}}) {
+    EXPECT_STREQ(ChooseCampaignMovie(c.scenario, c.over, c.ending, c.side).name, c.name)
+        << c.scenario << " " << +c.over << " " << +c.ending << " " << +c.side;
   }
 }
 
@@ -372,6 +388,35 @@ TEST_F(TransitTest, NextScenarioThatCannotBeReadIsFatal) {
   EXPECT_EQ(message, "Later...");
 }
 
+// The same road with the clips: the side's opening clip before the first briefing, the
+// scenario's clip after it, each ended by a key.
+class TransitMovieTest : public TransitTest {
+ protected:
+  bool PlaysMovies() const override { return true; }
+};
+
+TEST_F(TransitMovieTest, ScriptedRunPlaysTheOpeningClipAndTheScenariosClipOnTheWayIntoPlay) {
+  ASSERT_TRUE(Click(ElementOf(gMainMenuScreen, gMainMenuScreenCount, kMainMenuCampaignId)));
+  ASSERT_TRUE(Click(ElementOf(gPickCampScreen, gPickCampScreenCount, kPickCampLeftId)));
+  ASSERT_TRUE(Click(ElementOf(gPickCampScreen, gPickCampScreenCount, kPickCampStartId)));
+  ASSERT_EQ(gCurrentScreen, gOptionScreen);
+  const ElementRec& start = ElementOf(gOptionScreen, gOptionScreenCount, kOptionStartId);
+  const i32 sx = start.x + start.w / 2, sy = start.y + start.h / 2;
+  gMovieDone = 0;
+  ASSERT_TRUE(Run({Motion(sx, sy), Button(true, sx, sy), Button(false, sx, sy), Key(SDLK_SPACE, SDL_SCANCODE_SPACE)}));
+  EXPECT_EQ(gMovieDone, 1) << "introusa.smk played and ended";
+  ASSERT_EQ(gCurrentScreen, gTransitionScreen);
+  EXPECT_TRUE(IsGameModeYN(kModeCampaign)) << "the clip gives the game mode back";
+  EXPECT_GT(CountColour(T(kTransitionBriefingId), 3), 200u) << "the briefing is drawn after the clip";
+
+  gMovieDone = 0;
+  ASSERT_TRUE(Run({Button(true, 5, 5), Button(false, 5, 5), Key(SDLK_SPACE, SDL_SCANCODE_SPACE),
+                   Button(true, kPictureX, kPictureY), Button(false, kPictureX, kPictureY)}));
+  EXPECT_EQ(gMovieDone, 1) << "07.smk played and ended";
+  EXPECT_EQ(gCurrentScreen, gMainGameScreen);
+  EXPECT_EQ(gScenarioNumber, 7);
+}
+
 // Briefing texts outside the usual: an empty one in the archives, one beside them, none at all.
 class BriefingTextTest : public TransitTest {
  protected:
@@ -435,9 +480,13 @@ TEST(BriefingDemoDataTest, EveryReachablePageHasItsTextAndVoiceAndThePanelsMatch
     for (std::size_t k = 0; k < rows.size(); ++k) {
       const u16 row = static_cast<u16>(rows[k]);
       std::vector<BriefingNames> pages{ChooseBriefingNames(row, 1, 0, 0, side)};
+      std::vector<MovieName> clips{ChooseCampaignMovie(row, 0, 0, side)};
       for (const CampaignOutcomeRec& outcome : gCampaignScenarios[row].outcome) {
         for (i16 next : outcome.next) {
-          if (IsCampaignEndingYN(next)) pages.push_back(ChooseBriefingNames(row, 1, 1, CampaignEndingOf(next), side));
+          if (IsCampaignEndingYN(next)) {
+            pages.push_back(ChooseBriefingNames(row, 1, 1, CampaignEndingOf(next), side));
+            clips.push_back(ChooseCampaignMovie(row, 1, CampaignEndingOf(next), side));
+          }
           if (next >= 0 && std::find(rows.begin(), rows.end(), next) == rows.end()) rows.push_back(next);
         }
       }
@@ -445,6 +494,8 @@ TEST(BriefingDemoDataTest, EveryReachablePageHasItsTextAndVoiceAndThePanelsMatch
         EXPECT_NE(kit.Find(page.text), nullptr) << "campaign " << campaign << ": " << page.text;
         EXPECT_NE(kit.Find(std::string("stream\\") + page.voice), nullptr) << "campaign " << campaign << ": " << page.voice;
       }
+      for (const MovieName& clip : clips)
+        EXPECT_NE(kit.Find(std::string("smack\\") + clip.name), nullptr) << "campaign " << campaign << ": " << clip.name;
       EXPECT_NE(kit.Find(std::string("SCEN\\") + gScenarioTable[row].stem + ".scn"), nullptr) << row;
     }
   }
