@@ -19,6 +19,7 @@ struct DialogControlRec {
   bool checked = false;
   bool pressed = false;        // a button held down under the mouse
   bool dropped = false;        // a combo box's list is open
+  bool overflows = false;      // a static's text ran below its box when last drawn
   std::vector<std::string> items;  // a combo or list box's items
   i32 selected = -1;
   std::size_t firstItem = 0;   // the first item its list shows
@@ -45,6 +46,7 @@ struct DialogRec {
   bool pressingClose = false;
   bool shift = false;
   bool shown = false;             // drawn once: changes to its controls show at once
+  bool painting = false;          // inside a full drawing (its WM_PAINT included)
   bool ended = false;
   i32 result = 0;
   DeviceContextRec dc{};

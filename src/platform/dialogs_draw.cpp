@@ -131,7 +131,7 @@ bool Focused(const DialogRec& d, const DialogControlRec& c) {
   return d.focus < d.controls.size() && &d.controls[d.focus] == &c;
 }
 
-void DrawStatic(const DialogRec& d, const DialogControlRec& c) {
+void DrawStatic(const DialogRec& d, DialogControlRec& c) {
   const DialogBoxRec box = ScreenBox(d, c);
   Fill(box, kFace);
   // A prompt longer than its box wraps below it rather than running into its neighbours.
@@ -142,6 +142,7 @@ void DrawStatic(const DialogRec& d, const DialogControlRec& c) {
     Label(text, 0, y, row, kInk);
     y += RowHeight();
   }
+  c.overflows = y - kRowGap > c.h;
 }
 
 void DrawGroupBox(const DialogRec& d, const DialogControlRec& c) {
@@ -474,6 +475,8 @@ void DrawDroppedList(DialogRec& d, DialogControlRec& c) {
 }
 
 void DrawDialog(DialogRec& d) {
+  const bool outer = !d.painting;
+  d.painting = true;
   if (d.proc(&d, WM_ERASEBKGND, kDeviceContext, 0) == 0) {
     Fill(d.frame, kFace);
     if (d.style & (WS_CAPTION | DS_MODALFRAME)) Bevel(d.frame, kLight, kDark);
@@ -490,6 +493,7 @@ void DrawDialog(DialogRec& d) {
     if (c.dropped) DrawItems(c, ListOf(d, c), c.selected);
   }
   d.proc(&d, WM_PAINT, 0, 0);
+  if (outer) d.painting = false;
   CopyToDisplay(d.frame);
   for (DialogControlRec& c : d.controls) {
     if (c.dropped) CopyToDisplay(ListOf(d, c).box);
@@ -499,7 +503,13 @@ void DrawDialog(DialogRec& d) {
 void Refresh(DialogRec& d, DialogControlRec& c) {
   if (!d.shown) return;
   const std::size_t k = static_cast<std::size_t>(&c - d.controls.data());
+  const bool overflowed = c.overflows;
   DrawControl(d, k);
+  // A static whose text runs, or ran, below its box also covers what lies there.
+  if ((overflowed || c.overflows) && !d.painting) {
+    DrawDialog(d);
+    return;
+  }
   DialogBoxRec box = ScreenBox(d, c);
   if (c.kind == DialogControlKind::kStatic) box.bottom = d.clientY + d.clientH - 1;
   CopyToDisplay(box);

@@ -447,6 +447,21 @@ TEST_F(DialogControlsTest, ThePictureShowsCaptionTicksAndFields) {
   EXPECT_EQ(canvas_.At(clientX + 130 * 6 / 4, clientY + 4 * 13 / 8 + 10), kBlackIndex);
 }
 
+TEST_F(DialogControlsTest, AStaticsLongTextWrapsBelowItsBoxAndGoesAgainWhenShortened) {
+  std::vector<u8> third;  // the pixel of its third row, after each change
+  gOnCommand = [&](DialogRec* d, u16 id, u16) {
+    if (id != kGo) return;
+    SetDlgItemText(d, kLabel, third.empty() ? "one two three four five six" : "x");
+    const DialogBoxRec r = RectOf(d, kLabel);
+    third.push_back(canvas_.At(r.left + 2, r.top + 2 * (8 + 2) + 2));
+  };
+  Run([](DialogRec* d) {
+    Click(d, kGo);
+    Click(d, kGo);
+  });
+  EXPECT_EQ(third, (std::vector<u8>{kBlackIndex, kFaceIndex}));
+}
+
 TEST_F(DialogControlsTest, AQuitClosesEveryDialogAndStaysForTheMainLoop) {
   gOnCommand = [&](DialogRec*, u16 id, u16) {
     if (id != kGo) return;
