@@ -1,13 +1,16 @@
-// One computer turn (the survey, the garrisons and the conquest) of player 1 on a 72 x 72 map
-// of two coasts with towns, ports, airfields and victory hexes and sea between, with 200 units
-// a side of every class, some of player 1's landed on the western coast; fog of war on, no game screen and nothing shown. Reported beside a
-// reference measured in the same run, one move-range computation per unit of player 1 in play
-// (the "x_ranges" counter is the turn's time as a multiple of it; the goal is at most 20, and at
-// most 50 ms a turn); the opponent's range computations and combat previews per turn beside it.
+// One whole computer turn of player 1 (every phase from the dismounting to the orders) on a
+// 72 x 72 map of two coasts with towns, ports, airfields and victory hexes and sea between,
+// with 200 units a side of every class, some of player 1's landed on the western coast; fog of
+// war on, no game screen and nothing shown. Reported beside a reference measured in the same
+// run, one move-range computation per unit of player 1 in play: the "x_ranges" counter is the
+// turn's time as a multiple of it (the goal is at most 20, and at most 50 ms a turn), and each
+// "x_<phase>" counter one phase's share of the turn in the same unit. The opponent's range
+// computations and combat previews per turn stand beside them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "ai/ai.h"
@@ -171,23 +174,44 @@ double RangesNs() {
   return best;
 }
 
+// Each phase's time, summed over the runs: the driver reports the end of every phase.
+struct PhaseClock {
+  Clock::time_point last;
+  double ns[kAiTurnPhaseCount] = {};
+};
+PhaseClock gPhaseClock;
+
+void PhaseDone(u32 phase) {
+  const auto now = Clock::now();
+  gPhaseClock.ns[phase] += std::chrono::duration<double, std::nano>(now - gPhaseClock.last).count();
+  gPhaseClock.last = now;
+}
+
 void BM_ComputerTurn(benchmark::State& state) {
   Field& field = TheField();
   const double reference = RangesNs();
   double total = 0;
   gAiRangeCount = 0;
   gAiPreviewCount = 0;
+  gPhaseClock = PhaseClock{};
+  gAiPhaseDoneHook = &PhaseDone;
   for (auto _ : state) {
     state.PauseTiming();
     field.Restore();
     state.ResumeTiming();
     const auto start = Clock::now();
+    gPhaseClock.last = start;
     AiPlayTurn();
     total += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
   }
-  const double perTurn = total / static_cast<double>(state.iterations());
+  gAiPhaseDoneHook = nullptr;
+  const double runs = static_cast<double>(state.iterations());
+  const double perTurn = total / runs;
   state.counters["ms_turn"] = perTurn / 1e6;
   state.counters["x_ranges"] = perTurn / reference;
+  for (u32 i = 0; i < kAiTurnPhaseCount; ++i) {
+    state.counters[std::string("x_") + kAiTurnPhases[i].name] = gPhaseClock.ns[i] / runs / reference;
+  }
   state.counters["ranges_turn"] = static_cast<double>(gAiRangeCount) / static_cast<double>(state.iterations());
   state.counters["previews_turn"] = static_cast<double>(gAiPreviewCount) / static_cast<double>(state.iterations());
 }

@@ -109,6 +109,21 @@ ElementRec* AiMapElement() {
   return at < 0 ? nullptr : &gMainGameScreen[at];
 }
 
+const AiTurnPhaseRec kAiTurnPhases[kAiTurnPhaseCount] = {
+    {&AiDismount, "did dismount.\n", "dismount", false},
+    {&AiAddUpObjectives, "did addupobjectives.\n", "objectives", false},
+    {&AiFillContinents, "did fillcontinent.\n", "continents", false},
+    {&AiAddUpUnits, "did addupunits.\n", "units", false},
+    {&AiChooseFocus, "did choose focus.\n", "focus", false},
+    {&AiChooseBuyTypes, "did buy types\n", "buy_types", false},
+    {&AiSpendPrestige, "did spend prestige.\n", "spend", false},
+    {&AiPinSupport, "did pin support.\n", "pin_support", true},
+    {&AiConquer, "did conquer.\n", "conquer", true},
+    {&AiOrderAllUnits, "did order all units.\n", "orders", true},
+};
+
+void (*gAiPhaseDoneHook)(u32 phase);
+
 void AiPlayTurn() {
   if (gAiTurnRunning != 0 || gCurrentPlayer >= kPlayerCount) return;
   const TurnRunningMark running;
@@ -116,40 +131,22 @@ void AiPlayTurn() {
   gAiMoveShown = 0;
   // The main loop's idle work does not run during the turn: the music is pumped between phases.
   UpdateMusic();
-  AiDismount();
-  UpdateMusic();
-  DebugPrint("did dismount.\n");
-  AiAddUpObjectives();
-  UpdateMusic();
-  DebugPrint("did addupobjectives.\n");
-  AiFillContinents();
-  UpdateMusic();
-  DebugPrint("did fillcontinent.\n");
-  AiAddUpUnits();
-  UpdateMusic();
-  DebugPrint("did addupunits.\n");
-  AiChooseFocus();
-  UpdateMusic();
-  DebugPrint("did choose focus.\n");
-  AiChooseBuyTypes();
-  UpdateMusic();
-  DebugPrint("did buy types\n");
-  AiSpendPrestige();
-  UpdateMusic();
-  DebugPrint("did spend prestige.\n");
-  if (gGameOver == 0) {
-    AiPinSupport();
-    DebugPrint("did pin support.\n");
-  }
-  UpdateMusic();
-  if (gGameOver == 0) {
-    AiConquer();
-    DebugPrint("did conquer.\n");
-  }
-  UpdateMusic();
-  if (gGameOver == 0) {
-    AiOrderAllUnits();
-    DebugPrint("did order all units.\n");
+  for (u32 i = 0; i < kAiTurnPhaseCount; ++i) {
+    const AiTurnPhaseRec& phase = kAiTurnPhases[i];
+    const bool last = i + 1 == kAiTurnPhaseCount;
+    if (!phase.untilDecided) {
+      phase.run();
+      UpdateMusic();
+      DebugPrint("%s", phase.line);
+    } else {
+      // Once the game is decided, the phases that move and fight are passed over.
+      if (gGameOver == 0) {
+        phase.run();
+        DebugPrint("%s", phase.line);
+      }
+      if (!last) UpdateMusic();
+    }
+    if (gAiPhaseDoneHook != nullptr) gAiPhaseDoneHook(i);
   }
   gAiOrderPass = 0;
 }

@@ -18,6 +18,19 @@ extern u32 gAiPreviewCount;  // combat previews
 // The opponent's move-range computation, counted.
 void AiComputeMoveRange(UnitRec* unit);
 
+// The phases of a computer turn in the order they run, each with its developer-log line.
+struct AiTurnPhaseRec {
+  void (*run)();
+  const char* line;   // logged after the phase
+  const char* name;   // short name for the benchmark's counters
+  bool untilDecided;  // passed over once the game is decided
+};
+inline constexpr u32 kAiTurnPhaseCount = 10;
+extern const AiTurnPhaseRec kAiTurnPhases[kAiTurnPhaseCount];
+// Called after each phase of AiPlayTurn with its index (the benchmark times the phases); null
+// by default.
+extern void (*gAiPhaseDoneHook)(u32 phase);
+
 // Plays the computer-controlled current player's turn. A call while one runs, or for a current
 // player outside 0..5, returns at once.
 void AiPlayTurn();

@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "ai/ai.h"
+#include "ai/ai_state.h"
+#include "ai/aibuy.h"
+#include "ai/aifocus.h"
+#include "ai/aicounts.h"
 #include "engine/dice.h"
 #include "engine/pump.h"
 #include "frontend/startplay.h"
 #include "game/reset.h"
 #include "game/turnhooks.h"
+#include "world/fog.h"
 #include "world/scenfile.h"
 #include "world/turn.h"
 #include "world/units.h"
@@ -22,6 +28,61 @@ namespace {
 
 constexpr u32 kPlayerTurns = 8;
 
+// What the purchases of each computer turn did: the slots filled between the choice of the
+// buy types and the end of the spending, checked as the spending ends.
+struct PurchaseWatch {
+  bool filled[kUnitSlotCount] = {};
+  u32 prestige = 0;
+  u32 bought = 0;
+  u32 planes = 0;
+  std::vector<std::string> faults;
+};
+PurchaseWatch gWatch;
+
+bool InPlayerRangesYN(u32 slot, u32 p) {
+  for (i32 group = 0; group < 2; ++group) {
+    u32 first = 0;
+    u32 end = 0;
+    GetUnitSlotRange(group, p, &first, &end);
+    if (slot >= first && slot < end) return true;
+  }
+  return false;
+}
+
+// A bought unit stands on a hex where a new unit of its type may be placed, or beside one: the
+// defenders and planned units take the best-covered hex around such a centre.
+bool PlacedBesideAnAllowedCentreYN(const UnitRec& u) {
+  if (CanPlaceNewUnitAtYN(u.x, u.y, u.equip)) return true;
+  for (u8 dir : kAiNeighbourDirs) {
+    u16 x = 0;
+    u16 y = 0;
+    if (AiNeighbourHex(dir, u.x, u.y, &x, &y) && CanPlaceNewUnitAtYN(x, y, u.equip)) return true;
+  }
+  return false;
+}
+
+void WatchPurchases(u32 phase) {
+  const u32 p = gCurrentPlayer;
+  if (kAiTurnPhases[phase].run == &AiChooseBuyTypes) {
+    for (u32 slot = 0; slot < kUnitSlotCount; ++slot) gWatch.filled[slot] = gUnits[slot][p].strength > 0;
+    gWatch.prestige = gPrestige[p];
+    return;
+  }
+  if (kAiTurnPhases[phase].run != &AiSpendPrestige) return;
+  const std::string who = "player " + std::to_string(p) + " turn " + std::to_string(gGameTurn);
+  if (gPrestige[p] > gWatch.prestige) gWatch.faults.push_back(who + ": prestige rose while buying");
+  for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
+    const UnitRec& u = gUnits[slot][p];
+    if (gWatch.filled[slot] || u.strength == 0) continue;
+    ++gWatch.bought;
+    const std::string what = who + " slot " + std::to_string(slot);
+    if (!InPlayerRangesYN(slot, p)) gWatch.faults.push_back(what + ": outside the player's slot ranges");
+    if (IsPlaneYN(&u)) ++gWatch.planes;
+    if (!IsUnitOnMapYN(&u)) continue;  // lost in a fight the relief of a holder started
+    if (!PlacedBesideAnAllowedCentreYN(u)) gWatch.faults.push_back(what + ": bought where no new unit may stand");
+  }
+}
+
 class AiDemoTurns : public DemoFolderTest {
  protected:
   void SetUp() override {
@@ -29,8 +90,11 @@ class AiDemoTurns : public DemoFolderTest {
     InstallTurnHooks();
     gResetGameStateHook = &ResetGameState;
     ASSERT_EQ(LoadEquipmentFile("C:\\DATA\\korequip.eqp"), 1);
+    gWatch = PurchaseWatch{};
+    gAiPhaseDoneHook = &WatchPurchases;
   }
   void TearDown() override {
+    gAiPhaseDoneHook = nullptr;
     gTurnHooks = TurnHooksRec{};
     gMapTablesHook = nullptr;
     gResetGameStateHook = nullptr;
@@ -84,6 +148,8 @@ class AiDemoTurns : public DemoFolderTest {
       AdvanceTurn();
     }
     ExpectConsistentUnitMap(std::string(stem) + " at the end");
+    for (const std::string& fault : gWatch.faults) ADD_FAILURE() << stem << " " << fault;
+    gWatch.faults.clear();
     gSaveGame = 1;
     std::vector<u8> bytes = BuildScenarioFile();
     gSaveGame = 0;
@@ -131,6 +197,47 @@ TEST_F(AiDemoTurns, BothDemoScenariosPlayConsistentlyAndTheSameSeedPlaysTheSameG
     EXPECT_EQ(diff.first, first.end()) << stem << ": the games part at byte " << (diff.first - first.begin());
     EXPECT_GT(first.size(), 10000u);
   }
+  EXPECT_GT(gWatch.bought, 10u) << "the computer buys in both demos";
+  EXPECT_GT(gWatch.planes, 0u) << "and places the planes of its army plan on airfields";
+}
+
+// After computer turns the saved game carries the opponent's focus list, army plans and their
+// flags; reading it back and saving again gives the same bytes.
+TEST_F(AiDemoTurns, TheOpponentsAimsAndPlansSurviveASaveAndALoadByteForByte) {
+  Play("guadcnl", 33);
+  if (HasFailure()) return;
+  u32 used = 0;
+  bool planned = false;
+  for (u32 p = 0; p < 2; ++p) {
+    for (u32 i = 0; i < kAiFocusEntries; ++i) used += gAiFocusList[i][p].x != kAiNoFocus ? 1 : 0;
+    planned = planned || gAiPlanBuilt[p] != 0;
+  }
+  ASSERT_GT(used, 2u);
+  ASSERT_TRUE(planned);
+  // An entry that follows an enemy unit, as a later turn may make one.
+  for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
+    if (!IsUnitOnMapYN(&gUnits[slot][0])) continue;
+    gAiFocusList[kAiFocusEntries - 1][1] = AiFocusRec{gUnits[slot][0].x, gUnits[slot][0].y, AiFocusUnitRef(&gUnits[slot][0]), 7, 0, 0, 1};
+    break;
+  }
+  ASSERT_NE(gAiFocusList[kAiFocusEntries - 1][1].unitRef, 0u);
+  gSaveGame = 1;
+  ASSERT_EQ(SaveScenarioFile("C:\\SAVE\\aiplan.svg"), 1);
+  const std::vector<u8> first = ReadFile("SAVE/aiplan.svg");
+  AiFocusRec focus[kAiFocusEntries][kPlayerCount];
+  std::memcpy(focus, gAiFocusList, sizeof focus);
+  ResetGameState();
+  std::memset(gAiFocusList, 0, sizeof gAiFocusList);
+  std::memset(gAiArmyPlan, 0, sizeof gAiArmyPlan);
+  gSaveGame = 1;
+  ASSERT_EQ(LoadScenarioFile("C:\\SAVE\\aiplan.svg"), 1);
+  EXPECT_EQ(std::memcmp(focus, gAiFocusList, sizeof focus), 0);
+  ASSERT_EQ(SaveScenarioFile("C:\\SAVE\\aiplan2.svg"), 1);
+  const std::vector<u8> second = ReadFile("SAVE/aiplan2.svg");
+  gSaveGame = 0;
+  ASSERT_EQ(first.size(), second.size());
+  const auto diff = std::mismatch(first.begin(), first.end(), second.begin());
+  EXPECT_EQ(diff.first, first.end()) << "the files part at byte " << (diff.first - first.begin());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/debuglog.h"
 #include "engine/pump.h"
 #include "world/events.h"
+#include "world/scenfile.h"
 #include "world/movement.h"
 #include "world/unitrules.h"
 #include "../game_folder.h"
@@ -77,6 +78,39 @@ TEST_F(AiTurnTest, ThePhasesLogTheirLinesInOrderAndADecidedGameSkipsTheLastThree
     EXPECT_EQ(PhaseLines(), +c.lines) << "debug " << int(c.debug) << " over " << int(c.gameOver);
     EXPECT_EQ(gAiTurnRunning, 0);
   }
+}
+
+// The holder of an own town is sent onward by the purchases to make room for a garrison; on its
+// way it takes the enemy's last victory hex, and the game is decided before the turn goes on.
+TEST_F(AiTurnTest, AGameDecidedDuringThePurchasesLogsOnlyTheFirstSevenLines) {
+  Hex(5, 2).terrain = kTerrainCity;
+  Hex(5, 2).owner = 1;
+  Hex(5, 2).startOwner = 1;
+  Hex(5, 2).nation = 1;
+  Hex(5, 2).victoryValue = 1;  // a weak holder of a victory hex is relieved by a garrison
+  Hex(7, 2).terrain = kTerrainCity;
+  Hex(7, 2).owner = 0;
+  Hex(7, 2).startOwner = 0;
+  Hex(7, 2).victoryValue = 1;
+  BuildVictoryHexList();
+  gScenario.minVictoryHexes[0] = 1;
+  gScenario.nationCount[1] = 1;
+  gScenario.nations[0][1] = 1;
+  gScenario.coreLimit[1] = 20;  // room for the garrison
+  gPrestige[1] = 500;
+  UnitRec& holder = Put(0, 1, kTank, 5, 2);
+  ResetUnitMovePoints(&holder);
+  gDebugMode = 1;
+  std::filesystem::remove(root_ / "debug.txt");
+  ASSERT_TRUE(OpenDebugLog());
+  AiPlayTurn();
+  EXPECT_EQ(gGameOver, 1);
+  EXPECT_EQ(+holder.x, 7);
+  EXPECT_EQ(+Hex(7, 2).owner, 1);
+  EXPECT_EQ(PhaseLines(),
+            "did dismount.|did addupobjectives.|did fillcontinent.|did addupunits.|did choose focus.|did buy types|"
+            "did spend prestige.|");
+  EXPECT_EQ(GetUnitAtHex(5, 2, kLayerGround), nullptr) << "no garrison is bought once the game is decided";
 }
 
 TEST_F(AiTurnTest, TheTurnStartsWithUnitsOffTheirTrucksAndSubmarinesDived) {

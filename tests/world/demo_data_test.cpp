@@ -307,4 +307,51 @@ TEST_F(WorldDemoOpponent, StockScenariosGiveTheComputerTrucksSubmarinesBombersAn
   EXPECT_TRUE(landing);
 }
 
+TEST_F(WorldDemoOpponent, EachSideMayBuyWhatTheComputerPlansAndEscortsItsCarrier) {
+  gUnitIconCount = 40;
+  ASSERT_EQ(LoadEquipmentFile("C:\\DATA\\korequip.eqp"), 1);
+  gSaveGame = 0;
+  gPlaceNamesInFile = 0;
+  // What the computer buys: garrisons, guns, air defence, trucks and the planes of its army
+  // plan, the planes of types it may place on an airfield; and a sea transport for its landings.
+  for (const char* stem : {"midway", "guadcnl"}) {
+    ASSERT_EQ(LoadScenarioFile((std::string("C:\\SCEN\\") + stem + ".scn").c_str()), 1) << stem;
+    for (u32 side = 0; side < 2; ++side) {
+      const u8 nation = gScenario.nations[0][side];
+      for (u8 c : {0, 3, 4, 6, 8, 15, 16}) {
+        bool buyable = false;
+        bool fromAirfield = false;
+        for (u32 e = 0; e < gEquipCount; ++e) {
+          if (GetEquipPurchaseCost(e, nation, c) == 0) continue;
+          buyable = true;
+          fromAirfield = fromAirfield || gEquipment[e].transportable >= 2;
+        }
+        EXPECT_TRUE(buyable) << stem << " side " << side << " class " << int(c);
+        if (c >= 15) {
+          EXPECT_TRUE(fromAirfield) << stem << " side " << side << " class " << int(c);
+        }
+      }
+      EXPECT_GT(+gScenario.seaTransports[side], 0u) << stem << " side " << side;
+      ASSERT_LT(+gScenario.seaTransportEquip[side], gEquipCount) << stem;
+      EXPECT_EQ(+gEquipment[gScenario.seaTransportEquip[side]].unitClass, 19u) << stem << " side " << side;
+    }
+  }
+  // Guadalcanal: an escort (class 13, special 17) beside each side's carrier.
+  ASSERT_EQ(LoadScenarioFile("C:\\SCEN\\guadcnl.scn"), 1);
+  for (u32 side = 0; side < 2; ++side) {
+    bool escorted = false;
+    for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
+      const UnitRec& carrier = gUnits[slot][side];
+      if (!IsUnitOnMapYN(&carrier) || gEquipment[carrier.equip].unitClass != kClassCarrier) continue;
+      for (u32 other = 0; other < kUnitSlotCount; ++other) {
+        const UnitRec& u = gUnits[other][side];
+        if (!IsUnitOnMapYN(&u) || gEquipment[u.equip].unitClass != 13) continue;
+        const bool escort = gEquipment[u.equip].specials[0] == 17;
+        escorted = escorted || (escort && GetHexDistance(carrier.x, carrier.y, u.x, u.y) == 1);
+      }
+    }
+    EXPECT_TRUE(escorted) << "side " << side;
+  }
+}
+
 }  // namespace

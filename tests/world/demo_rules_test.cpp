@@ -50,6 +50,7 @@ class DemoRules : public DemoFolderTest {
 TEST_F(DemoRules, EquipmentKeepsTheRulesLimitsAndItsTransportClasses) {
   std::set<u8> footAndTowed;
   u32 transportsByBuyer[2] = {};
+  u32 carrierOrField[2] = {};
   for (u32 id = 0; id < gEquipCount; ++id) {
     const EquipRec& e = gEquipment[id];
     EXPECT_LE(e.maxMove, 31) << id;
@@ -69,13 +70,18 @@ TEST_F(DemoRules, EquipmentKeepsTheRulesLimitsAndItsTransportClasses) {
       if (by1942 && IsBitSetYN(e.nations, 28)) ++transportsByBuyer[1];
     }
     if (e.unitClass == 15 || e.unitClass == 16) {
-      EXPECT_EQ(e.transportable, kTransportableCarrier) << id;
+      // Carrier planes, and a few that fly only from airfields (2: placed on an airfield).
+      constexpr u8 kFieldOnly = 2;
+      EXPECT_TRUE(e.transportable == kTransportableCarrier || e.transportable == kFieldOnly) << id;
+      ++carrierOrField[e.transportable == kTransportableCarrier ? 0 : 1];
     }
     if (e.unitClass == 0) {
       EXPECT_EQ(e.transportable, kTransportableByAir) << id;
     }
   }
   EXPECT_EQ(footAndTowed, (std::set<u8>{0, 3, 4})) << "infantry, anti-tank guns and field artillery";
+  EXPECT_GT(carrierOrField[0], carrierOrField[1]);
+  EXPECT_GT(carrierOrField[1], 0u);
   EXPECT_EQ(transportsByBuyer[0], 2u);
   EXPECT_EQ(transportsByBuyer[1], 2u);
   EXPECT_STREQ(gClassNames[kClassOrganicTransport], "Transport");

@@ -119,6 +119,27 @@ constexpr u16 kBattleshipSalvo = 2100;  // the battleships fire with their own s
 constexpr u32 kClassFighter = 15;
 constexpr u8 kSpecialNightFighter = 7;
 
+// Appended last, so every earlier id stays: a fighter and a dive bomber of each side that fly
+// from airfields (transportable 2), where the computer places the planes its army plan buys;
+// the carrier types (transportable 1) may not be bought onto an airfield.
+// They cost less than the carrier types: the computer keeps the first type it can afford, so
+// a side that cannot yet pay for a carrier plane takes one of these.
+struct LandBasedRec {
+  ModelRec model;
+  u32 unitClass;
+  u8 prestigeMultiple;
+};
+constexpr u32 kClassDiveBomber = 16;
+constexpr u8 kTransportableLandBased = 2;
+constexpr u8 kLandFighterPrice = 38;
+constexpr u8 kLandBomberPrice = 34;
+constexpr LandBasedRec kLandBased[] = {
+    {{"Imperial", 0, 40, 3, 1, false, kJapan}, kClassFighter, kLandFighterPrice},
+    {{"Imperial", 0, 40, 3, 1, false, kJapan}, kClassDiveBomber, kLandBomberPrice},
+    {{"Allied", 1, 40, 3, 1, true, 0}, kClassFighter, kLandFighterPrice},
+    {{"Allied", 1, 40, 3, 1, true, 0}, kClassDiveBomber, kLandBomberPrice},
+};
+
 // What the combat shows and hears of some types: the battleships' own fire sound, and the late
 // allied fighter that flies and intercepts at night.
 void AddCombatTraits(u32 unitClass, const ModelRec& model, EquipDataRec& r) {
@@ -194,6 +215,13 @@ void Produce(Kit& kit) {
       records.push_back(MakeRecord(unitClass, later.model));
       names += std::string(later.model.maker) + " " + kClasses[unitClass].noun + " " + later.mark + "\r\n";
     }
+  }
+  for (const LandBasedRec& land : kLandBased) {
+    EquipDataRec r = MakeRecord(land.unitClass, land.model);
+    r.transportable = kTransportableLandBased;
+    r.prestigeMultiple = land.prestigeMultiple;
+    records.push_back(r);
+    names += std::string(land.model.maker) + " " + kClasses[land.unitClass].noun + " Land\r\n";
   }
   std::vector<u8> file = {static_cast<u8>(records.size() & 0xFF), static_cast<u8>(records.size() >> 8)};
   for (const EquipDataRec& record : records) {

@@ -360,6 +360,8 @@ constexpr DemoUnit kGuadalcanalUnits[] = {
     {15, 0, 12, 14, Kind::Cap, false, false, kCapSameHex},
     // A level bomber on each side's airfield.
     {17, 0, 3, 4, Kind::Plane, false},     {17, 1, 15, 16, Kind::Plane, false},
+    // An escort ship beside each carrier.
+    {13, 0, 13, 9, Kind::Ship, false},     {13, 1, 18, 10, Kind::Ship, false},
 };
 
 constexpr DemoUnit kHarbourUnits[] = {
