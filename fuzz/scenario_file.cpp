@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "ai/ai_state.h"
+#include "ai/aifocus.h"
 #include "battlekit.h"
 #include "engine/draw.h"
 #include "headless_display.h"
@@ -197,6 +199,35 @@ void DrawLoadedFile(ScenarioFileData& parsed) {
   SetStrategicMapMode(0);
 }
 
+// The computer opponent's saved blocks, read the way its phases read them: the load check of
+// the kept focus list, every unit reference, and the army plan's slots and classes.
+void CheckOpponentBlocks(const ScenarioFileData& parsed) {
+  if (!parsed.hasGameState) return;
+  std::memcpy(gAiFocusList, parsed.state.aiFocusList, sizeof gAiFocusList);
+  std::memcpy(gAiArmyPlan, parsed.state.aiArmyPlan, sizeof gAiArmyPlan);
+  std::memcpy(gAiPlanBuilt, parsed.state.aiPlanBuilt, sizeof gAiPlanBuilt);
+  AiCheckLoadedFocusList();
+  const UnitRec* first = &gUnits[0][0];
+  const UnitRec* last = &gUnits[kUnitSlotCount - 1][kPlayerCount - 1];
+  for (const auto& row : gAiFocusList) {
+    for (const AiFocusRec& e : row) {
+      const UnitRec* u = AiFocusUnit(e.unitRef);
+      if (u != nullptr && (u < first || u > last)) std::abort();
+      if (e.x != kAiNoFocus && (e.x >= gMap.width || e.y >= gMap.height)) std::abort();
+    }
+  }
+  const u8 saved = gCurrentPlayer;
+  for (u32 p = 0; p < kPlayerCount; ++p) {
+    gCurrentPlayer = static_cast<u8>(p);
+    u32 steps = 0;
+    for (u8 slot = AiNextPlanSlot(kAiNoPlanSlot); slot != kAiNoPlanSlot; slot = AiNextPlanSlot(slot)) {
+      if (slot >= kUnitSlotCount || ++steps > kUnitSlotCount) std::abort();
+      (void)AiIsPlannedClassYN(gAiArmyPlan[slot][p]);
+    }
+  }
+  gCurrentPlayer = saved;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -227,5 +258,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!ParseScenarioFile(file.data(), file.size(), flags, &parsed)) return 0;
   SetUpDrawingOnce();
   DrawLoadedFile(parsed);
+  CheckOpponentBlocks(parsed);
   return 0;
 }
