@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "ai/ai.h"
 #include "ai/aibuy.h"
 #include "ai/aicounts.h"
 #include "ai/aifocus.h"
+#include "engine/dice.h"
 #include "engine/pump.h"
 #include "frontend/campaign_state.h"
 #include "world/turn_state.h"
 #include "world/movement.h"
+#include "world/events.h"
+#include "world/replay.h"
 #include "world/scenario_state.h"
 #include "world/unitrules.h"
 #include "ai_fixture.h"
@@ -91,6 +96,36 @@ TEST_F(AiBuyTest, BuyTypesNeedTwentyPrestigeAndKeepOnlyBuyableAffordableTypes) {
   EXPECT_EQ(gAiBuyTypes[0].cost[4], 0u);
 }
 
+// After the first affordable type, a later one of the class replaces it when the stored cost is
+// at most a roll of d(n), n its own cost, halved for a plane that can be carried.
+TEST_F(AiBuyTest, ALaterTypeReplacesTheStoredOneOnARollHalvedForCarriedPlanes) {
+  struct Case {
+    u8 transportable;
+    i32 queued;  // GetRandom's answer: the roll is queued % n + 1
+    u16 kept;
+  };
+  const Case cases[] = {
+      {1, 199, kAirLift}, {1, 198, kFighter}, {0, 299, kAirLift}, {1, 299, kFighter},
+  };
+  for (const Case& c : cases) {
+    for (u32 e = 0; e < gEquipCount; ++e) gEquipment[e].specials[0] = 1;  // bought by nobody
+    gEquipment[kFighter].specials[0] = 0;                                  // 200 for ten steps
+    EquipRec& second = gEquipment[kAirLift];                               // 400 for ten steps
+    second.specials[0] = 0;
+    second.unitClass = 15;
+    second.prestigeMultiple = 40;
+    second.transportable = c.transportable;
+    gPrestige[0] = 500;
+    const i32 rolls[] = {0, c.queued};
+    QueueRandomForTest(rolls, 2);
+    AiChooseBuyTypes();
+    EXPECT_EQ(QueuedRandomCountForTest(), 0u) << "one roll per affordable type";
+    ClearRandomQueueForTest();
+    EXPECT_EQ(+gAiBuyTypes[0].equip[15], +c.kept) << "transportable " << int(c.transportable) << " roll " << c.queued;
+    EXPECT_EQ(gAiBuyTypes[0].cost[15], c.kept == kFighter ? 200u : 400u);
+  }
+}
+
 TEST_F(AiBuyTest, AGarrisonCostsStrictlyLessThanThePrestigeAndPrefersClassZeroInCloseTerrain) {
   Town(4, 4);
   Type(0, kFoot, 60);
@@ -131,6 +166,49 @@ TEST_F(AiBuyTest, AnEmptyObjectiveIsGarrisonedAndAHealthyHolderIsPinned) {
   AiBuyAtObjectives(1);
   EXPECT_TRUE(AiIsPinnedYN(&holder));
   EXPECT_EQ(gPrestige[0], 140);
+}
+
+TEST_F(AiBuyTest, AWeakHolderIsSentOnAndABoughtGarrisonTakesItsPlace) {
+  Town(5, 5, 1);
+  gEquipment[kTank].unitClass = 2;  // a scout holds the town only weakly
+  UnitRec& holder = Ready(0, 0, kTank, 5, 5);
+  Put(0, 1, kFoot, 10, 8);
+  Survey();
+  ASSERT_EQ(+gAiObjectives[0][0].holdState, kAiHeldWeak);
+  Focus(0, 10, 8, 10, 8);
+  Type(0, kFoot, 60);
+  gPrestige[0] = 200;
+  AiBuyAtObjectives(1);
+  EXPECT_NE(+holder.x, 5) << "sent on toward its target";
+  const UnitRec* garrison = gHexUnits[5][5].ground;
+  ASSERT_NE(garrison, nullptr);
+  EXPECT_EQ(+garrison->equip, +kFoot);
+  EXPECT_EQ(gPrestige[0], 140);
+  EXPECT_EQ(+gAiObjectives[0][0].holdState, kAiHeldStrong);
+}
+
+TEST_F(AiBuyTest, ABoughtUnitIsRecordedWhole) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  gReplayFile = file;
+  ASSERT_TRUE(AiCreateUnit(3, kFoot, kNoEquip, 0, 5, 5));
+  std::fflush(file);
+  std::vector<u8> all(static_cast<std::size_t>(std::ftell(file)));
+  std::rewind(file);
+  ASSERT_EQ(std::fread(all.data(), 1, all.size(), file), all.size());
+  CloseReplayFile();
+  // Records in the file: a u32 length, a u32 type, then for a unit its owner and slot.
+  u32 replaced = 0;
+  for (std::size_t at = 0; at + 10 <= all.size();) {
+    u32 length = 0;
+    u32 type = 0;
+    std::memcpy(&length, all.data() + at, 4);
+    std::memcpy(&type, all.data() + at + 4, 4);
+    if (type == kRecReplaceUnit && all[at + 8] == 0 && all[at + 9] == 3) ++replaced;
+    if (length < 8) break;
+    at += length;
+  }
+  EXPECT_EQ(replaced, 1u);
 }
 
 TEST_F(AiBuyTest, OnAnAirOnlyMapTheComputerOnlyRefits) {

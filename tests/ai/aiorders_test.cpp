@@ -215,6 +215,29 @@ TEST_F(AiOrderTest, ACarrierNeverAttacks) {
   AiOrderUnit(&carrier, 0);
   EXPECT_EQ(+carrier.attacked, 0);
   EXPECT_EQ(+enemy.strength, +before);
+  // With the enemy beside it, it draws off to a hex with no enemy around.
+  EXPECT_GT(GetHexDistance(static_cast<i16>(carrier.x), static_cast<i16>(carrier.y), 7, 5), 1);
+}
+
+// An order in the order phase resupplies a unit short of ammunition where it stands; a garrison
+// sent onward (flag set) advances instead and is not resupplied.
+TEST_F(AiOrderTest, ASentOnGarrisonAdvancesAndIsNotResupplied) {
+  struct Case {
+    u8 flag;
+    bool advances;
+  };
+  for (const Case c : {Case{0, false}, Case{1, true}}) {
+    battlekit::ClearUnits();
+    std::memset(gAiPinned, 0, sizeof gAiPinned);
+    UnitRec& foot = Ready(0, 0, kFoot, 2, 5);
+    foot.ammo = 1;
+    Ready(0, 1, kFoot, 11, 9);
+    Focus(0, 11, 9, 11, 9);
+    Survey();
+    AiOrderUnit(&foot, c.flag);
+    EXPECT_EQ(foot.x != 2, c.advances) << "flag " << int(c.flag);
+    EXPECT_EQ(foot.ammo > 1, !c.advances) << "flag " << int(c.flag);
+  }
 }
 
 TEST_F(AiOrderTest, APlaneIsShortOfFuelWhileItReachesABaseWithLessThanTwoTurnsToSpare) {
