@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editors/editview.h"
 #include "editors/mapedit_state.h"
 #include "editors/mapops.h"
 #include "editors/mapsize.h"
+#include "editors/maptools.h"
 #include "editors/tilepalette.h"
 #include "engine/debuglog.h"
 #include "engine/draw.h"
@@ -79,18 +81,18 @@ constexpr EditElementSpec kElements[kMapEditElements] = {
     {5, 0, 0, 640, 480, nullptr, 0, 0, 0, false, nullptr, nullptr, nullptr, nullptr, nullptr},
     {0, 0, 0, 420, 430, nullptr, 0, 0, 0, true, &EditMapClick, nullptr, &EditMapRightClick, &ShowHexInfoLine,
      &DrawEditMap},
-    {15, 410, 431, 10, 10, "*", kArrowColour, kKeyNumpad6, 3, true, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {14, 0, 431, 10, 10, "*", kArrowColour, kKeyNumpad4, 2, true, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {12, 421, 0, 10, 10, "*", kArrowColour, kKeyNumpad8, 0, true, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {13, 421, 425, 10, 10, "*", kArrowColour, kKeyNumpad2, 1, true, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {15, 410, 431, 10, 10, "*", kArrowColour, kKeyNumpad6, 3, true, &ScrollEditMap, nullptr, nullptr, nullptr, nullptr},
+    {14, 0, 431, 10, 10, "*", kArrowColour, kKeyNumpad4, 2, true, &ScrollEditMap, nullptr, nullptr, nullptr, nullptr},
+    {12, 421, 0, 10, 10, "*", kArrowColour, kKeyNumpad8, 0, true, &ScrollEditMap, nullptr, nullptr, nullptr, nullptr},
+    {13, 421, 425, 10, 10, "*", kArrowColour, kKeyNumpad2, 1, true, &ScrollEditMap, nullptr, nullptr, nullptr, nullptr},
     {1, 430, 0, 200, 60, nullptr, kListColour, 0, 0, false, nullptr, &TileSetListClick, nullptr, nullptr,
      &DrawTileSetList},
-    {18, 631, 0, 8, 10, "*", kArrowColour, kKeyHome, 0, true, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {19, 631, 50, 8, 10, "*", kArrowColour, kKeyEnd, 1, true, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {18, 631, 0, 8, 10, "*", kArrowColour, kKeyHome, 0, true, nullptr, &ScrollTileSetList, nullptr, nullptr, nullptr},
+    {19, 631, 50, 8, 10, "*", kArrowColour, kKeyEnd, 1, true, nullptr, &ScrollTileSetList, nullptr, nullptr, nullptr},
     {2, 430, 62, 200, 368, nullptr, 0, 0, 0, true, nullptr, &PaletteClick, nullptr, &ShowTileInfoLine,
      &DrawTilePalette},
-    {16, 631, 62, 8, 10, "*", kArrowColour, kKeyUp, 0, true, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {17, 631, 430, 8, 10, "*", kArrowColour, kKeyDown, 1, true, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {16, 631, 62, 8, 10, "*", kArrowColour, kKeyUp, 0, true, nullptr, &ScrollTilePalette, nullptr, nullptr, nullptr},
+    {17, 631, 430, 8, 10, "*", kArrowColour, kKeyDown, 1, true, nullptr, &ScrollTilePalette, nullptr, nullptr, nullptr},
     {6, 0, 435, 50, 12, "Save-F2", kButtonColour, kKeyF2, 0, true, nullptr, &MapEditSave, nullptr, nullptr,
      nullptr},
     {7, 0, 445, 50, 12, "Load-F3", kButtonColour, kKeyF3, 0, true, nullptr, &MapEditLoad, nullptr, nullptr, nullptr},
@@ -98,20 +100,20 @@ constexpr EditElementSpec kElements[kMapEditElements] = {
      nullptr},
     {9, 65, 435, 70, 12, "(R)esizeMap", kButtonColour, 'R', 0, true, nullptr, &MapEditResize, nullptr, nullptr,
      nullptr},
-    {10, 65, 445, 70, 12, "(H)exsides", kButtonColour, 'H', 0, true, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {11, 65, 455, 70, 12, "(T)oggleMap", kButtonColour, 'T', 0, true, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {10, 65, 445, 70, 12, "(H)exsides", kButtonColour, 'H', 0, true, nullptr, &MapEditHexsides, nullptr, nullptr, nullptr},
+    {11, 65, 455, 70, 12, "(T)oggleMap", kButtonColour, 'T', 0, true, nullptr, &ToggleStrategicView, nullptr, nullptr, nullptr},
     {22, 155, 435, 70, 12, "Load(G)eo", kButtonColour, 'G', 0, true, nullptr, nullptr, nullptr, nullptr, nullptr},
     {23, 155, 445, 70, 12, "(E)ditHex", kButtonColour, 'E', 0, true, nullptr, &ToggleEditHexMode, nullptr, nullptr,
      nullptr},
     {24, 155, 455, 70, 12, "(M)assEdit", kButtonColour, 'M', 0, true, nullptr, nullptr, nullptr, nullptr, nullptr},
     {25, 245, 435, 70, 12, "(I)d Tiles", kButtonColour, 'I', 0, true, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {21, 245, 445, 70, 12, "MapType/IRM", kButtonColour, 0, 0, true, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {21, 245, 445, 70, 12, "MapType/IRM", kButtonColour, 0, 0, true, nullptr, &CycleMapType, &AskIslandRangeModifier, nullptr, nullptr},
     {29, 245, 455, 70, 12, "(N)ew Map", kButtonColour, 'N', 0, true, nullptr, &MapEditNewMap, nullptr, nullptr,
      nullptr},
-    {26, 335, 435, 70, 12, "(F)ill", kButtonColour, 'F', 0, true, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {27, 335, 445, 70, 12, "(A)utoroad", kButtonColour, 'A', 0, true, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {28, 335, 455, 70, 12, "MainMen(u)", kButtonColour, 'U', 0, true, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {20, 380, 440, 254, 44, nullptr, 0, 0, 0, true, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {26, 335, 435, 70, 12, "(F)ill", kButtonColour, 'F', 0, true, nullptr, &FillEditMap, nullptr, nullptr, nullptr},
+    {27, 335, 445, 70, 12, "(A)utoroad", kButtonColour, 'A', 0, true, nullptr, &MapEditAutoroad, nullptr, nullptr, nullptr},
+    {28, 335, 455, 70, 12, "MainMen(u)", kButtonColour, 'U', 0, true, nullptr, &MapEditMainMenu, nullptr, nullptr, nullptr},
+    {20, 380, 440, 254, 44, nullptr, 0, 0, 0, true, nullptr, nullptr, nullptr, nullptr, &DrawEditInfoPanel},
 };
 
 // The screen, the map view, the tile-set list, the palette and the status box clear their area
@@ -189,6 +191,17 @@ void FormatPlaceText(const HexRec& hex, char* out, u32 size) {
   }
 }
 
+// A click on the whole-map view: back to the tactical view, centred on the hex.
+void ReturnToTacticalViewAt(ElementRec* mapView, u16 col, u16 row) {
+  gLeftButtonDown = 0;
+  ToggleStrategicView(mapView);
+  gViewCenterX = col;
+  gViewCenterY = row;
+  gShownMap = gMap;
+  CenterViewOnHex(mapView);
+  gMap = gShownMap;
+}
+
 }  // namespace
 
 const char* MapEditModeName(u8 mode) { return kModeNames[mode < kMapEditModeNames ? mode : kMapEditModeNames - 1]; }
@@ -230,7 +243,11 @@ i32 EditMapClick(ElementRec* element) {
   if (MapHexUnderMouse(element, &col, &row)) {
     switch (gMapEditMode) {
       case kMapEditLayTiles:
-        if (gStrategicTiles == 0) LayTile(col, row);
+        if (gStrategicTiles == 0) {
+          LayTile(col, row);
+        } else {
+          ReturnToTacticalViewAt(element, col, row);
+        }
         break;
       case kMapEditEditTiles:
         OpenHexProperties(col, row);

@@ -7,6 +7,7 @@
 
 #include "editors/mapedit_state.h"
 #include "editors/mapsize_state.h"
+#include "editors/maptools.h"
 #include "engine/debuglog.h"
 #include "engine/heap.h"
 #include "engine/pump.h"
@@ -128,7 +129,7 @@ i32 MapEditNewMap(ElementRec* /*element*/) {
 
 i32 MapEditSave(ElementRec* /*element*/) {
   char path[kChosenPathSize] = {};
-  if (ReadyEditMapForSaveYN() && ChooseFileToSave(nullptr, path, IsGeoSizedYN() ? kGeoFileKind : kMapFileKind) != 0) {
+  if (CheckMapBeforeSave() != 0 && ReadyEditMapForSaveYN() && ChooseFileToSave(nullptr, path, IsGeoSizedYN() ? kGeoFileKind : kMapFileKind) != 0) {
     SaveEditMapTo(path);
   }
   gRedrawNeeded = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "editors/editview.h"
 #include "editors/mapedit_state.h"
 #include "editors/mapsize_state.h"
 #include "engine/debuglog.h"
@@ -129,6 +130,9 @@ void ClampEditView() {
   const i32 maxY = std::max(0, gMap.height - static_cast<i32>(gViewRows));
   gMap.viewX = static_cast<u16>(std::min<i32>(gMap.viewX, maxX));
   gMap.viewY = static_cast<u16>(std::min<i32>(gMap.viewY, maxY));
+  // So is the tactical origin the whole-map view keeps.
+  gTacticalViewX = static_cast<u32>(std::min<i64>(gTacticalViewX, maxX));
+  gTacticalViewY = static_cast<u32>(std::min<i64>(gTacticalViewY, maxY));
 }
 
 }  // namespace

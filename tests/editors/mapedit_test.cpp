@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../frontend/program_fixture.h"
+#include "editors/editview.h"
 #include "editors/mapedit.h"
 #include "editors/mapedit_state.h"
 #include "editors/mapops.h"
@@ -303,6 +304,11 @@ TEST_F(MapEditorTest, ScriptedRunPicksASetAndATileAndPaintsThem) {
   const auto [bx, by] = EditHexCentre(3, 2);
   EXPECT_NE(FramePixel(bx, by), tilePixel) << "an empty hex shows no tile";
 
+  // Every hex must have a tile before a save: fill the rest with another tile first.
+  gEditTileChoice[1] = TileChoiceRec{3, 0};
+  for (u32 i = 0; i < u32{gMap.width} * gMap.height; ++i) {
+    if (gMap.hexes[i].tile == kNoTile) LayTile(static_cast<u16>(i % gMap.width), static_cast<u16>(i / gMap.width));
+  }
   // F2 and a new name: the map and its place-name file; a new map; F3 on the saved one.
   const SDL_Event enter = Key(SDLK_RETURN, SDL_SCANCODE_RETURN);
   ASSERT_TRUE(Run({Key(SDLK_F2, SDL_SCANCODE_F2), Typed('n'), Typed('e'), Typed('w'), enter}));
@@ -359,6 +365,104 @@ TEST_F(MapEditorTest, OnlyThirteenSetsFitTheTileBuffers) {
   gTileSetNames[12] = kept[0];
   gTileSetNames[13] = kept[1];
   gTileSetCount = count;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapEditorTest, TheViewControlsAndMapSettings) {
+  EnterMapEditor();
+  ASSERT_TRUE(Run({}));
+  // The whole-map view and back keeps the tactical origin.
+  gMap.viewX = 3;
+  gMap.viewY = 5;
+  ASSERT_TRUE(Run({Typed('t')}));
+  EXPECT_EQ(gZoomLevel, 0u);
+  EXPECT_EQ(gStrategicTiles, 1u);
+  EXPECT_EQ(gMap.viewX, 0);
+  ASSERT_TRUE(Run({Typed('t')}));
+  EXPECT_EQ(gZoomLevel, 4u);
+  EXPECT_EQ(gStrategicTiles, 0u);
+  EXPECT_EQ(gMap.viewX, 3);
+  EXPECT_EQ(gMap.viewY, 5);
+
+  // The map arrows stop at the edge the view leaves inside the map.
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(Run({Key(SDLK_KP_6, SDL_SCANCODE_KP_6, KMOD_NUM)}));
+  const u16 rightmost = gMap.viewX;
+  EXPECT_GT(rightmost, 3);
+  EXPECT_EQ(rightmost, 24 - gViewColumns);
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(Run({Key(SDLK_KP_4, SDL_SCANCODE_KP_4, KMOD_NUM)}));
+  EXPECT_EQ(gMap.viewX, 0);
+
+  // Twelve sets: End moves the list up to 7 and no further; Home back to 0.
+  ASSERT_EQ(gTileFilesLoaded, 12);
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(Run({Key(SDLK_END, SDL_SCANCODE_END)}));
+  EXPECT_EQ(gTileSetListTop, 7);
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(Run({Key(SDLK_HOME, SDL_SCANCODE_HOME)}));
+  EXPECT_EQ(gTileSetListTop, 0);
+  gTileFilesLoaded = 5;
+  ASSERT_TRUE(Run({Key(SDLK_END, SDL_SCANCODE_END)}));
+  EXPECT_EQ(gTileSetListTop, 0) << "five sets fit the list";
+  gTileFilesLoaded = 12;
+
+  // The map type cycles on the button's left click; its right button asks for the modifier.
+  ElementRec& settings = ElementOf(gMapEditScreen, gMapEditScreenCount, 21);
+  gMap.mapType = 0;
+  for (u8 expected : {1, 2, 0, 1}) {
+    ASSERT_TRUE(Click(settings));
+    EXPECT_EQ(gMap.mapType, expected);
+  }
+  struct Case {
+    const char* typed;
+    u16 stored;
+  };
+  constexpr Case kCases[] = {{"0\r", 0}, {"\x1b", 0}, {"7\r", 7}, {"65535\r", 7}, {"99999999999\r", 7}};
+  for (const Case& c : kCases) {
+    for (const char* p = c.typed; *p != '\0'; ++p) PostMessage(WM_CHAR, static_cast<u8>(*p), 0);
+    AskIslandRangeModifier(&settings);
+    EXPECT_EQ(gMap.islandRangeModifier, c.stored) << c.typed;
+  }
+
+  // Hex outlines switch.
+  ASSERT_TRUE(Run({Typed('h')}));
+  EXPECT_EQ(gHexGridOn, 0u);
+  ASSERT_TRUE(Run({Typed('h')}));
+  EXPECT_EQ(gHexGridOn, 1u);
+}
+
+TEST_F(MapEditorTest, TheStatusBoxNamesTheFileSizeModeAndType) {
+  EnterMapEditor();
+  ASSERT_TRUE(Run({}));
+  const ElementRec& status = ElementOf(gMapEditScreen, gMapEditScreenCount, 20);
+  auto inked = [&] {
+    u32 n = 0;
+    for (i32 y = 440; y < 480; ++y)
+      for (i32 x = 500; x < status.x + status.w && x < 640; ++x) n += FramePixel(x, y) == 170;
+    return n;
+  };
+  RedrawScreen(gMapEditScreen, gMapEditScreenCount);
+  const u32 before = inked();
+  EXPECT_GT(before, 0u) << "the lines are drawn even before any file";
+  CopyText(gLastMapName, sizeof gLastMapName, "C:\\MAPS\\a-long-file-name.map");
+  RedrawScreen(gMapEditScreen, gMapEditScreenCount);
+  EXPECT_GT(inked(), before) << "the file's name without its folder";
+  gMapEditMode = 9;
+  RedrawScreen(gMapEditScreen, gMapEditScreenCount);  // a mode past the names reads "error"
+  gLastMapName[0] = '\0';
+}
+
+TEST_F(MapEditorTest, BackToTheMainMenuFreesTheMapAndHidesTheSystemCursor) {
+  const i32 cursorBefore = ShowCursor(false) + 1;
+  ShowCursor(true);
+  EnterMapEditor();
+  ASSERT_TRUE(Run({Typed('u')}));
+  EXPECT_EQ(gCurrentScreen, gMainMenuScreen);
+  EXPECT_EQ(gGameMode, 1u << kModeMainMenu);
+  EXPECT_EQ(gMap.hexes, nullptr) << "the main menu's reset frees the map";
+  const i32 cursorAfter = ShowCursor(false) + 1;
+  ShowCursor(true);
+  EXPECT_EQ(cursorAfter, cursorBefore) << "the system cursor the entry showed is hidden again";
 }
 
 }  // namespace
