@@ -171,7 +171,7 @@ i32 Command(DialogRec* d, u16 id) {
       gThirdPlayerEditMode = kThirdPlayerEditNothing;
       EndDialog(d, 0);
       return 1;
-    default: return 1;
+    default: return 0;  // the boxes tick themselves
   }
 }
 
