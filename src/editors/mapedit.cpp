@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editors/editview.h"
+#include "editors/geoplace.h"
 #include "editors/mapedit_state.h"
 #include "editors/mapops.h"
 #include "editors/mapsize.h"
@@ -102,7 +103,7 @@ constexpr EditElementSpec kElements[kMapEditElements] = {
      nullptr},
     {10, 65, 445, 70, 12, "(H)exsides", kButtonColour, 'H', 0, true, nullptr, &MapEditHexsides, nullptr, nullptr, nullptr},
     {11, 65, 455, 70, 12, "(T)oggleMap", kButtonColour, 'T', 0, true, nullptr, &ToggleStrategicView, nullptr, nullptr, nullptr},
-    {22, 155, 435, 70, 12, "Load(G)eo", kButtonColour, 'G', 0, true, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {22, 155, 435, 70, 12, "Load(G)eo", kButtonColour, 'G', 0, true, nullptr, &MapEditLoadGeo, nullptr, nullptr, nullptr},
     {23, 155, 445, 70, 12, "(E)ditHex", kButtonColour, 'E', 0, true, nullptr, &ToggleEditHexMode, nullptr, nullptr,
      nullptr},
     {24, 155, 455, 70, 12, "(M)assEdit", kButtonColour, 'M', 0, true, nullptr, nullptr, nullptr, nullptr, nullptr},
@@ -253,7 +254,9 @@ i32 EditMapClick(ElementRec* element) {
         OpenHexProperties(col, row);
         break;
       case kMapEditMassEdit:
+        break;
       case kMapEditLayGeo:
+        PlaceGeo(col, row, element);
         break;
       case kMapEditIdTiles:
         ShowMessageBox("Can't lay tiles while IDing tiles.");

@@ -466,3 +466,119 @@ TEST_F(MapEditorTest, BackToTheMainMenuFreesTheMapAndHidesTheSystemCursor) {
 }
 
 }  // namespace
+
+namespace {
+
+// The editor on a 36 x 24 map, with the demo's geo also at the game folder's root.
+class GeoPlacementTest : public MapEditorTest {
+ protected:
+  void SetUp() override {
+    MapEditorTest::SetUp();
+    std::filesystem::copy_file(folder_ / "MAPS" / "islet.geo", folder_ / "piece.geo");
+    gEditMapWidth = 36;
+    gEditMapHeight = 24;
+    EnterMapEditor();
+    ASSERT_TRUE(Run({}));
+    for (u32 i = 0; i < 36u * 24u; ++i) gMap.hexes[i].reserved[0] = 0x5A;  // marks the hexes left alone
+  }
+  static std::vector<u8> GeoBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<u8>((std::istreambuf_iterator<char>(in)), {});
+  }
+  // Geo mode, then a click on the hex, the answers queued and the file typed into the dialog.
+  bool PlaceAt(u16 col, u16 row, std::initializer_list<i32> answers, const char* file) {
+    gMapEditMode = kMapEditLayGeo;
+    for (i32 answer : answers) QueueMessageBoxAnswerForTest(answer);
+    const auto [x, y] = EditHexCentre(col, row);
+    std::vector<SDL_Event> events = {Motion(x, y), Button(true, x, y), Button(false, x, y)};
+    if (file != nullptr) {
+      events.push_back(Key(SDLK_TAB, SDL_SCANCODE_TAB));
+      for (const char* p = file; *p != '\0'; ++p) events.push_back(Typed(*p));
+      events.push_back(Key(SDLK_RETURN, SDL_SCANCODE_RETURN));
+    }
+    for (SDL_Event ev : events) EXPECT_EQ(SDL_PushEvent(&ev), 1);
+    return Run({});
+  }
+};
+
+TEST_F(GeoPlacementTest, TheClickedBlockTakesEveryByteOfTheGeo) {
+  const std::vector<u8> file = GeoBytes(folder_ / "piece.geo");
+  ASSERT_EQ(file.size(), 5433u);
+  gMap.viewX = 10;  // hex (17, 5) in the view
+  ASSERT_TRUE(PlaceAt(17, 5, {IDYES, IDYES}, "piece"));
+  EXPECT_EQ(gMapEditMode, kMapEditLayTiles);
+  for (u16 y = 0; y < 24; ++y) {
+    for (u16 x = 0; x < 36; ++x) {
+      const HexRec& hex = Hex(x, y);
+      if (x >= 12 && x < 24 && y < 12) {
+        const u8* from = file.data() + 4 + (u32{y} * 12 + (x - 12)) * sizeof(HexRec);
+        ASSERT_EQ(std::memcmp(&hex, from, sizeof(HexRec)), 0) << x << "," << y;
+      } else {
+        ASSERT_EQ(hex.reserved[0], 0x5A) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_EQ(gMap.viewX, 12) << "the view shows the block";
+  EXPECT_EQ(gMap.viewY, 0);
+}
+
+TEST_F(GeoPlacementTest, RefusalsAndBadFilesPlaceNothingAndEndTheMode) {
+  const std::vector<u8> before = Hexes();
+  // No to the block: no file is asked for, the view moves to the block.
+  gMap.viewX = 10;
+  gMap.viewY = 10;
+  ASSERT_TRUE(PlaceAt(17, 15, {IDNO}, nullptr));
+  EXPECT_EQ(gMap.viewX, 12);
+  EXPECT_EQ(Hexes(), before);
+  EXPECT_EQ(gMap.viewY, 12);
+  EXPECT_EQ(gMapEditMode, kMapEditLayTiles);
+  // No to the geo once shown.
+  gMap.viewX = 0;
+  gMap.viewY = 0;
+  ASSERT_TRUE(PlaceAt(2, 2, {IDYES, IDNO}, "piece"));
+  EXPECT_EQ(Hexes(), before);
+
+  // Files that are no geo: 12 x 13, short, a bad terrain.
+  std::vector<u8> file = GeoBytes(folder_ / "piece.geo");
+  std::vector<u8> tall = file;
+  tall[2] = 13;
+  std::vector<u8> shortFile(file.begin(), file.begin() + 5000);
+  std::vector<u8> badTerrain = file;
+  badTerrain[4 + 15] = 200;
+  for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::vector<u8>>>{
+           {"tall", tall}, {"short", shortFile}, {"bad", badTerrain}}) {
+    std::ofstream(folder_ / (name + ".geo"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    gMap.viewX = 0;
+    gMap.viewY = 0;
+    ASSERT_TRUE(PlaceAt(2, 2, {IDYES, IDYES}, name.c_str()));
+    EXPECT_EQ(Hexes(), before) << name;
+    EXPECT_EQ(gMapEditMode, kMapEditLayTiles);
+  }
+}
+
+TEST_F(GeoPlacementTest, PlaceNamesTheMapLacksAreDropped) {
+  std::vector<u8> file = GeoBytes(folder_ / "piece.geo");
+  file[4 + 0] = 3;  // hex (0, 0) names place 3
+  file[4 + 1] = 0;
+  file[4 + 37] = 0;  // hex (1, 0) names place 0, which the map has
+  file[4 + 38] = 0;
+  std::ofstream(folder_ / "named.geo", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  gPlaceNameCount = 1;
+  ASSERT_TRUE(PlaceAt(0, 0, {IDYES, IDYES}, "named"));
+  EXPECT_EQ(Hex(0, 0).name, kNoPlaceName);
+  EXPECT_EQ(Hex(1, 0).name, 0);
+}
+
+TEST_F(GeoPlacementTest, AMapNotMadeOfTwelvesTakesNoGeo) {
+  gEditMapWidth = 30;
+  gEditMapHeight = 24;
+  EnterMapEditor();
+  const std::vector<u8> before = Hexes();
+  ASSERT_TRUE(PlaceAt(2, 2, {IDYES, IDYES}, nullptr));
+  EXPECT_EQ(Hexes(), before);
+  EXPECT_EQ(gMapEditMode, kMapEditLayTiles);
+}
+
+}  // namespace

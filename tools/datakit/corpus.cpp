@@ -36,7 +36,7 @@ constexpr KindRec kKinds[] = {
     {"eqp", "fuzz_equipment_file"}, {"map", "fuzz_map_file"}, {"txt", "fuzz_text_tables"},
     {"txt", "fuzz_read_lines"},  {"txt", "fuzz_map_file"},  {"bin", "fuzz_campaign_file"},
     {"smk", "fuzz_movie_file"},
-    {"tnm", "fuzz_terrain_ids"},
+    {"tnm", "fuzz_terrain_ids"}, {"geo", "fuzz_geo_file"}, {"geo", "fuzz_map_file"},
 };
 
 class CorpusWriter {
@@ -180,7 +180,7 @@ bool WriteFuzzCorpus(const Kit& kit, const std::string& outdir, std::string* err
     }
     if (ext == "map") {
       const std::vector<u8> geo = GeoFrom(file.bytes);
-      if (!geo.empty() && !writer.Write("fuzz_map_file", geo)) return false;
+      if (!geo.empty() && (!writer.Write("fuzz_map_file", geo) || !writer.Write("fuzz_geo_file", geo))) return false;
     }
     // A scenario file behind the target's first byte, which picks the kind of file: 0 a scenario.
     if (ext == "scn") {

@@ -954,6 +954,48 @@ void AddMaps(Kit& kit, const DemoTileSets& sets) {
   }
 }
 
+// ---- The map editor's demo geo ----
+
+constexpr const char* kIsletRows[] = {
+    "~~~~~~~~~~~~", "~~~~----~~~~", "~~~-hhff-~~~", "~~-f..C.f-~~", "~~-f.hh.f-~~", "~-ff.ff.ff-~",
+    "~-fm.mm.mf-~", "~~-f....f-~~", "~~-hffffh-~~", "~~~-ffff-~~~", "~~~~----~~~~", "~~~~~~~~~~~~",
+};
+constexpr const char* kIsletNames[] = {"Islet"};
+const DemoMap kIslet{"islet", 12, 12, 12, kIsletRows, kIsletNames, 1};
+
+bool IsDemoRoadYN(u8 terrain) { return terrain == 2 || terrain == 3 || terrain == 12 || terrain == 32; }
+bool TakesRoadsYN(u8 terrain) { return IsDemoRoadYN(terrain) || terrain == kTerrainCity || terrain == kTerrainPort || terrain == kTerrainAirfield || terrain == 34; }
+
+// A 12 x 12 geo as the editor writes one: no place names, the road bits the autoroad sets.
+std::vector<u8> IsletGeo(const DemoTileSets& sets) {
+  BuiltMap built = BuildDemoMap(kIslet, sets);
+  for (u16 y = 0; y < built.height; ++y) {
+    for (u16 x = 0; x < built.width; ++x) {
+      HexRec& hex = built.hexes[static_cast<u32>(y) * built.width + x];
+      hex.name = kNoPlaceName;
+      if (!TakesRoadsYN(hex.terrain)) continue;
+      for (u8 dir : {0, 1, 3, 4, 5, 7}) {
+        u16 nx = 0, ny = 0;
+        if (RoadNeighbour(kIslet, x, y, dir, &nx, &ny) && IsDemoRoadYN(built.hexes[static_cast<u32>(ny) * built.width + nx].terrain))
+          hex.roads = static_cast<u8>(hex.roads | 1u << dir);
+      }
+    }
+  }
+  std::vector<u8> out;
+  Append(out, built.width);
+  Append(out, built.height);
+  for (const HexRec& hex : built.hexes) Append(out, hex);
+  out.insert(out.end(), built.tileSetUsed, built.tileSetUsed + kTileSetCount);
+  Append(out, u8{0});
+  Append(out, u16{1});
+  return out;
+}
+
+void AddGeos(Kit& kit, const DemoTileSets& sets) {
+  kit.Add("MAPS\\islet.geo", IsletGeo(sets), Placement::Loose, "the map editor's geo placement (ReadGeoFile)");
+  kit.Add("MAPS\\sislet.tst", {}, Placement::Loose, "the geo's place-name file: a geo has none");
+}
+
 // ---- Weather box and ammunition box ----
 
 constexpr i32 kWeatherW = 44, kWeatherH = 42;
@@ -1044,6 +1086,7 @@ void Produce(Kit& kit) {
   const DemoTileSets sets = TileSetsOf(kit);
   AddTileSets(kit, sets);
   AddMaps(kit, sets);
+  AddGeos(kit, sets);
   AddScenarios(kit, sets);
   AddWeatherShapes(kit);
   AddAmpShapes(kit);
