@@ -5,6 +5,7 @@
 
 #include "editors/editview.h"
 #include "editors/geoplace.h"
+#include "editors/hexprops.h"
 #include "editors/mapedit_state.h"
 #include "editors/mapops.h"
 #include "editors/mapsize.h"
@@ -106,7 +107,7 @@ constexpr EditElementSpec kElements[kMapEditElements] = {
     {22, 155, 435, 70, 12, "Load(G)eo", kButtonColour, 'G', 0, true, nullptr, &MapEditLoadGeo, nullptr, nullptr, nullptr},
     {23, 155, 445, 70, 12, "(E)ditHex", kButtonColour, 'E', 0, true, nullptr, &ToggleEditHexMode, nullptr, nullptr,
      nullptr},
-    {24, 155, 455, 70, 12, "(M)assEdit", kButtonColour, 'M', 0, true, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {24, 155, 455, 70, 12, "(M)assEdit", kButtonColour, 'M', 0, true, nullptr, &MapEditMassEdit, nullptr, nullptr, nullptr},
     {25, 245, 435, 70, 12, "(I)d Tiles", kButtonColour, 'I', 0, true, nullptr, nullptr, nullptr, nullptr, nullptr},
     {21, 245, 445, 70, 12, "MapType/IRM", kButtonColour, 0, 0, true, nullptr, &CycleMapType, &AskIslandRangeModifier, nullptr, nullptr},
     {29, 245, 455, 70, 12, "(N)ew Map", kButtonColour, 'N', 0, true, nullptr, &MapEditNewMap, nullptr, nullptr,
@@ -254,6 +255,7 @@ i32 EditMapClick(ElementRec* element) {
         OpenHexProperties(col, row);
         break;
       case kMapEditMassEdit:
+        MassEditHex(col, row);
         break;
       case kMapEditLayGeo:
         PlaceGeo(col, row, element);

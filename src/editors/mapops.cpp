@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "editors/hexprops.h"
 #include "editors/mapedit_state.h"
 #include "editors/mapsize_state.h"
 #include "editors/maptools.h"
@@ -100,6 +101,7 @@ void LayTile(u16 x, u16 y) {
 void OpenHexProperties(u16 x, u16 y) {
   gWorkHexX = x;
   gWorkHexY = y;
+  RunHexPropertiesDialog();
   gMapEditMode = kMapEditLayTiles;
   gLeftButtonDown = 0;
 }

@@ -114,7 +114,14 @@ TEST_F(MapEditorTest, MapClicksActByTheEditorMode) {
     gMapEditMode = c.mode;
     gWorkHexX = 99;
     gWorkHexY = 99;
-    ASSERT_TRUE(ClickHex(col, row, c.button));
+    if (c.properties) {
+      const SDL_Event escape = Key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);  // closes the properties dialog
+      const auto [x, y] = EditHexCentre(col, row);
+      const u8 b = c.button;
+      ASSERT_TRUE(Run({Motion(x, y), Button(true, x, y, b), escape, Button(false, x, y, b)}));
+    } else {
+      ASSERT_TRUE(ClickHex(col, row, c.button));
+    }
     EXPECT_EQ(Hex(col, row).tile == 14, c.laid);
     EXPECT_EQ(gMapEditMode, c.modeAfter);
     EXPECT_EQ(gWorkHexX == col && gWorkHexY == row, c.properties);

@@ -113,6 +113,7 @@ TEST_F(EditMapTest, LayingATileClearsNamesNationRoadsAndVictoryButKeepsTheOwner)
 TEST_F(EditMapTest, TheHexPropertiesClickEndsEveryModeAndTheHeldButton) {
   gMapEditMode = kMapEditMassEdit;
   gLeftButtonDown = 1;
+  PostMessage(WM_CHAR, 0x1b, 0);  // the dialog is cancelled
   OpenHexProperties(4, 3);
   EXPECT_EQ(gWorkHexX, 4);
   EXPECT_EQ(gWorkHexY, 3);
