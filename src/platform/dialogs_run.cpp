@@ -369,6 +369,16 @@ void MouseUp(DialogRec& d, const MSG& msg, i32 x, i32 y) {
   SendToProc(d, msg, x, y);
 }
 
+// A held button shows pressed while the mouse is over it, as it would act on a release there.
+void MouseMove(DialogRec& d, i32 x, i32 y) {
+  if (d.pressedControl < 0 || static_cast<std::size_t>(d.pressedControl) >= d.controls.size()) return;
+  DialogControlRec& c = d.controls[static_cast<std::size_t>(d.pressedControl)];
+  const bool over = Inside(dialogs::ScreenBox(d, c), x, y);
+  if (over == c.pressed) return;
+  c.pressed = over;
+  Refresh(d, c);
+}
+
 // The text of a field changed by the keyboard: a combo box's selection no longer holds.
 void Typed(DialogRec& d, DialogControlRec& c) {
   if (c.kind == DialogControlKind::kComboBox) {
@@ -475,7 +485,7 @@ void HandleMessage(DialogRec& d, const MSG& msg) {
       if (msg.wParam == VK_SHIFT) d.shift = false;
       return;
     case WM_SYSCHAR: Mnemonic(d, msg.wParam); return;
-    case WM_MOUSEMOVE:
+    case WM_MOUSEMOVE: MouseMove(d, x, y); return;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
     case WM_SYSKEYDOWN:

@@ -90,13 +90,11 @@ i32 TestProc(DialogRec* dialog, u32 message, u32 wParam, i32) {
   return 1;
 }
 
-i32 IgnoreAll(u32, u32, i32) { return 0; }
-
 class DialogControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetWindowForTest();
-    ASSERT_TRUE(CreateMainWindow(IgnoreAll));
+    ASSERT_TRUE(CreateMainWindow(dialogscript::PeekingWindow));
     gCommands.clear();
     gProcMessages.clear();
     gOnInit = nullptr;
@@ -303,6 +301,29 @@ TEST_F(DialogControlsTest, AClickTicksOnlyWhenReleasedOverTheBox) {
     Click(d, kTick);
   });
   EXPECT_EQ(ticks, (std::vector<u32>{BST_CHECKED, BST_UNCHECKED}));
+}
+
+TEST_F(DialogControlsTest, AHeldButtonShowsPressedOnlyWhileTheMouseIsOverIt) {
+  // Inside its focus frame the button's top-left pixel is light standing out, grey pressed in.
+  std::vector<u8> corners;
+  dialogscript::gPeek = [&](DialogRec* d) {
+    const DialogBoxRec r = RectOf(d, kGo);
+    corners.push_back(canvas_.At(r.left + 1, r.top + 1));
+  };
+  Run([](DialogRec* d) {
+    const DialogBoxRec go = RectOf(d, kGo);
+    const i32 x = (go.left + go.right) / 2, y = (go.top + go.bottom) / 2;
+    PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, y << 16 | x);
+    dialogscript::Peek();
+    PostMessage(WM_MOUSEMOVE, MK_LBUTTON, y << 16 | (go.right + 30));
+    dialogscript::Peek();
+    PostMessage(WM_MOUSEMOVE, MK_LBUTTON, y << 16 | x);
+    dialogscript::Peek();
+    PostMessage(WM_LBUTTONUP, 0, y << 16 | (go.right + 30));  // let go elsewhere: nothing
+  });
+  dialogscript::gPeek = nullptr;
+  EXPECT_EQ(corners, (std::vector<u8>{kShadowIndex, kWhiteIndex, kShadowIndex}));
+  EXPECT_EQ(gCommands, (std::vector<CommandRec>{{IDCANCEL, BN_CLICKED}}));
 }
 
 TEST_F(DialogControlsTest, ComboBoxItemsSelectionAndTyping) {
