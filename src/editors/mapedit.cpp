@@ -10,6 +10,7 @@
 #include "editors/mapops.h"
 #include "editors/mapsize.h"
 #include "editors/maptools.h"
+#include "editors/tileids.h"
 #include "editors/tilepalette.h"
 #include "engine/debuglog.h"
 #include "engine/draw.h"
@@ -108,7 +109,7 @@ constexpr EditElementSpec kElements[kMapEditElements] = {
     {23, 155, 445, 70, 12, "(E)ditHex", kButtonColour, 'E', 0, true, nullptr, &ToggleEditHexMode, nullptr, nullptr,
      nullptr},
     {24, 155, 455, 70, 12, "(M)assEdit", kButtonColour, 'M', 0, true, nullptr, &MapEditMassEdit, nullptr, nullptr, nullptr},
-    {25, 245, 435, 70, 12, "(I)d Tiles", kButtonColour, 'I', 0, true, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {25, 245, 435, 70, 12, "(I)d Tiles", kButtonColour, 'I', 0, true, nullptr, &MapEditIdTiles, nullptr, nullptr, nullptr},
     {21, 245, 445, 70, 12, "MapType/IRM", kButtonColour, 0, 0, true, nullptr, &CycleMapType, &AskIslandRangeModifier, nullptr, nullptr},
     {29, 245, 455, 70, 12, "(N)ew Map", kButtonColour, 'N', 0, true, nullptr, &MapEditNewMap, nullptr, nullptr,
      nullptr},

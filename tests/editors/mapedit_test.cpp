@@ -14,6 +14,7 @@
 #include "editors/mapops.h"
 #include "editors/mapsize_state.h"
 #include "engine/debuglog.h"
+#include "editors/tileids.h"
 #include "editors/tilepalette.h"
 #include "engine/heap.h"
 #include "engine/prefs.h"
@@ -586,6 +587,90 @@ TEST_F(GeoPlacementTest, AMapNotMadeOfTwelvesTakesNoGeo) {
   ASSERT_TRUE(PlaceAt(2, 2, {IDYES, IDYES}, nullptr));
   EXPECT_EQ(Hexes(), before);
   EXPECT_EQ(gMapEditMode, kMapEditLayTiles);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo folder without set 1's archived terrain ids, so a written jng.tnm is what loads.
+class TileIdTest : public MapEditorTest {
+ protected:
+  bool KeepFile(const std::string& path) const override { return path != "jng.TNM"; }
+  bool IdTiles(const std::string& keys, const std::vector<i32>& answers) {
+    for (i32 answer : answers) QueueMessageBoxAnswerForTest(answer);
+    std::vector<SDL_Event> events = {Typed('i')};
+    for (char c : keys) {
+      if (c == '\t') events.push_back(Key(SDLK_TAB, SDL_SCANCODE_TAB));
+      else if (c == '\r') events.push_back(Key(SDLK_RETURN, SDL_SCANCODE_RETURN));
+      else if (c == '\x1b') events.push_back(Key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE));
+      else if (c == 'v') events.push_back(Key(SDLK_DOWN, SDL_SCANCODE_DOWN));
+      else events.push_back(Typed(' '));
+    }
+    for (SDL_Event ev : events) EXPECT_EQ(SDL_PushEvent(&ev), 1);
+    return Run({});
+  }
+  bool Written(const char* name) const { return std::filesystem::exists(folder_ / name); }
+};
+
+TEST_F(TileIdTest, TheDialogsWaysOut) {
+  EnterMapEditor();
+  ASSERT_TRUE(Run({}));
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::vector<i32> answers;
+    u8 mode;
+    bool written;
+  };
+  // Focus starts on OK; Tab goes on to Cancel, the list, "Stop IDing Tiles" and "Apply to all".
+  const std::vector<Case> cases = {
+      {"OK: ID mode", "\r", {}, kMapEditIdTiles, false},
+      {"Cancel", "\x1b", {}, kMapEditLayTiles, false},
+      {"Stop, and no to the save", "\t\t\t ", {IDNO}, kMapEditLayTiles, false},
+      {"Apply to all, and yes", "\t\t\t\t \r", {IDYES}, kMapEditLayTiles, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gMapEditMode = kMapEditLayTiles;
+    std::filesystem::remove(folder_ / "grs.tnm");
+    ASSERT_TRUE(IdTiles(c.keys, c.answers));
+    EXPECT_EQ(gMapEditMode, c.mode);
+    EXPECT_EQ(Written("grs.tnm"), c.written);
+  }
+  EXPECT_EQ(std::filesystem::file_size(folder_ / "grs.tnm"), 2u + 37u * 37u);
+}
+
+TEST_F(TileIdTest, AWrittenFileIsWhatTheNextEntryLoads) {
+  EnterMapEditor();
+  ASSERT_TRUE(Run({}));
+  gEditTileSet = 1;
+  EXPECT_EQ(gTilePaletteMaps[1].hexes[5].terrain, kDefaultTileTerrain) << "no archived ids for this set";
+  gIdTerrain = 9;
+  // Down in the list takes the next terrain; "Apply to all" IDs every cell of set 1.
+  ASSERT_TRUE(IdTiles("\t\tv\t\t \r", {IDYES}));
+  EXPECT_EQ(gIdTerrain, 10);
+  const std::vector<HexRec> ided(gTilePaletteMaps[1].hexes, gTilePaletteMaps[1].hexes + 37);
+  EXPECT_EQ(ided[5].terrain, 10);
+  ASSERT_TRUE(Written("jng.tnm"));
+  EnterMapEditor();
+  ASSERT_EQ(std::memcmp(gTilePaletteMaps[1].hexes, ided.data(), sizeof(HexRec) * 37), 0);
+}
+
+TEST_F(TileIdTest, ASetWhoseNameIsNoFileNameIsNamedAndSkipped) {
+  EnterMapEditor();
+  char* kept = gTileSetNames[2];
+  char bad[] = "..\\up";
+  gTileSetNames[2] = bad;
+  QueueMessageBoxAnswerForTest(IDYES);
+  EXPECT_FALSE(SaveTerrainIdFiles());
+  gTileSetNames[2] = kept;
+  EXPECT_TRUE(Written("grs.tnm"));
+  EXPECT_TRUE(Written("isl.tnm") == false);
+  QueueMessageBoxAnswerForTest(IDNO);
+  std::filesystem::remove(folder_ / "grs.tnm");
+  EXPECT_FALSE(SaveTerrainIdFiles());
+  EXPECT_FALSE(Written("grs.tnm")) << "no writes nothing";
 }
 
 }  // namespace
