@@ -16,6 +16,7 @@
 #include "engine/prefs.h"
 #include "engine/pump.h"
 #include "engine/startup.h"
+#include "engine/wndproc.h"
 #include "frontend/program_fixture.h"
 #include "movie_clips.h"
 #include "platform/files.h"
@@ -233,6 +234,17 @@ TEST_F(MoviePlayTest, WhileAClipPlaysTheMainProcedureHandsEverythingToTheMovie) 
   EXPECT_EQ(SendMessage(WM_KEYDOWN, 'S', 0), 0);
   EXPECT_EQ(gMovieDone, 1);
   EXPECT_EQ(gCurrentScreen, gMainMenuScreen);
+  // What a timer draws meanwhile stays off the clip.
+  u8* primary = LockDisplaySurface(DisplaySurface::Primary);
+  primary[0] = 77;
+  gScreenBitmap.pixels[0] = 5;
+  OffscreenToPrimary(0, 0, kScreenWidth, kScreenHeight);
+  EXPECT_EQ(primary[0], 77);
+  // Activation is still followed, so the display knows its state after the clip.
+  SendMessage(WM_ACTIVATEAPP, 0, 0);
+  EXPECT_EQ(gAppActive, 0u);
+  SendMessage(WM_ACTIVATEAPP, 1, 0);
+  EXPECT_EQ(gAppActive, 1u);
   SetGameMode(kModeMainMenu);
 }
 
