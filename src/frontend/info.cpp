@@ -4,6 +4,7 @@
 
 #include "engine/draw.h"
 #include "engine/graph.h"
+#include "engine/movieplay.h"
 #include "engine/pump.h"
 #include "engine/resources.h"
 #include "engine/texts.h"
@@ -32,6 +33,9 @@ constexpr i32 kTitleFrame = 5;
 
 // A missing backdrop file leaves the screen without it; one that cannot be read ends the program.
 constexpr const char kBackdropFailure[] = "";
+
+constexpr const char kIntroMovie[] = "korintro.smk";
+constexpr const char kCreditsMovie[] = "credits.smk";
 
 constexpr i32 kCentred = 1;
 constexpr u8 kTitleShadowColour = 0;
@@ -141,11 +145,13 @@ i32 InfoScreenGlossaryClick(ElementRec* element) {
 }
 
 i32 InfoScreenIntroClick(ElementRec* /*element*/) {
+  PlayMovie(kIntroMovie, 1);
   gRedrawNeeded = 1;
   return 0;
 }
 
 i32 InfoScreenCreditsClick(ElementRec* /*element*/) {
+  PlayMovie(kCreditsMovie, 1);
   gRedrawNeeded = 1;
   return 0;
 }

@@ -100,9 +100,12 @@ TEST_F(InfoScreensTest, TheBackdropIsKeptAcrossGlossaryAndAudioAndFreedByBack) {
   ASSERT_TRUE(Click(Glossary(kGlossaryDoneId)));
   ASSERT_EQ(gCurrentScreen, gInfoScreen);
   EXPECT_EQ(gTransitionBackground, backdrop);
-  ASSERT_TRUE(Click(Info(kInfoIntroId)));
-  EXPECT_EQ(gCurrentScreen, gInfoScreen);
-  EXPECT_EQ(gTransitionBackground, backdrop);
+  for (i16 movie : {kInfoIntroId, kInfoCreditsId}) {
+    ASSERT_TRUE(Click(Info(movie)));
+    EXPECT_EQ(gCurrentScreen, gInfoScreen) << "after movie " << movie;
+    EXPECT_TRUE(IsGameModeYN(kModeMainMenu)) << "the clip gives the mode back";
+    EXPECT_EQ(gTransitionBackground, backdrop);
+  }
   ASSERT_TRUE(Click(Info(kInfoAudioId)));
   ASSERT_EQ(gCurrentScreen, gAudioScreen);
   EXPECT_EQ(gHitSoundId, kAudioMarker);

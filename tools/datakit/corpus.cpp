@@ -39,6 +39,15 @@ constexpr KindRec kKinds[] = {
     {"tnm", "fuzz_terrain_ids"}, {"geo", "fuzz_geo_file"}, {"geo", "fuzz_map_file"},
 };
 
+// "%d.txt": an equipment type's description.
+bool IsDescriptionFile(const std::string& path) {
+  const std::size_t dot = path.find('.');
+  if (dot == 0 || dot == std::string::npos || LowerExtension(path) != "txt") return false;
+  for (std::size_t k = 0; k < dot; ++k)
+    if (path[k] < '0' || path[k] > '9') return false;
+  return true;
+}
+
 class CorpusWriter {
  public:
   CorpusWriter(std::string outdir, std::string* error) : outdir_(std::move(outdir)), error_(error) {}
@@ -160,6 +169,11 @@ bool WriteFuzzCorpus(const Kit& kit, const std::string& outdir, std::string* err
   CorpusWriter writer(outdir, error);
   for (const FileEntry& file : kit.Files()) {
     const std::string ext = LowerExtension(file.path);
+    // The glossary's descriptions are plain prose, not tables: they seed their own target only.
+    if (IsDescriptionFile(file.path)) {
+      if (!writer.Write("fuzz_glossary_text", file.bytes)) return false;
+      continue;
+    }
     for (const KindRec& kind : kKinds) {
       if (ext == kind.extension && !writer.Write(kind.target, file.bytes)) return false;
     }
