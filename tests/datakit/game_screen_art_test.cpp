@@ -63,8 +63,13 @@ TEST(GameScreenArtTest, CommandCentrePanelsHaveTheLayoutsSizes) {
 
 TEST(GameScreenArtTest, UnitIconsAreFullWidthAndTheRiderFitsItsStrip) {
   const std::vector<u8>& icons = File("uniticon.shp");
-  ASSERT_EQ(GetShapeCount(icons.data()), 141u);
-  for (i32 f = 0; f < 140; ++f) {
+  // The class icons, the rider, then one icon for each equipment type.
+  const std::vector<u8>& equipment = File("DATA\\korequip.eqp");
+  ASSERT_GE(equipment.size(), 2u);
+  const u32 types = equipment[0] | equipment[1] << 8;
+  ASSERT_EQ(GetShapeCount(icons.data()), 141u + types);
+  for (i32 f = 0; f < static_cast<i32>(141 + types); ++f) {
+    if (f == 140) continue;
     EXPECT_EQ(GetShapeFrameSize(icons.data(), f) >> 16, 60u) << f;
     const RectRec r = Drawn(icons, f);
     EXPECT_GE(r.left, 0) << f;

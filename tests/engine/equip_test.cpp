@@ -13,6 +13,7 @@
 #include "engine/heap.h"
 #include "engine/startup.h"
 #include "engine/resources.h"
+#include "engine/vfx.h"
 #include "kit.h"
 #include "platform/files.h"
 #include "screens/purchase_state.h"
@@ -276,22 +277,25 @@ bool AvailableYN(const EquipRec& equip, u32 nation, u8 month, u8 year) {
 
 TEST_F(EquipFileTest, TheDemoEquipmentLoadsAndCoversEveryClassAndIcon) {
   std::string error;
-  ASSERT_TRUE(datakit::WriteFolder(datakit::BuildKit(), root_.string(), &error)) << error;
-  constexpr u32 kDemoIcons = 40;
-  gUnitIconCount = kDemoIcons;
+  const datakit::Kit kit = datakit::BuildKit();
+  ASSERT_TRUE(datakit::WriteFolder(kit, root_.string(), &error)) << error;
+  const datakit::FileEntry* icons = kit.Find("uniticon.shp");
+  ASSERT_NE(icons, nullptr);
+  const u32 demoIcons = GetShapeCount(icons->bytes.data());
+  gUnitIconCount = demoIcons;
   LoadDataResources();
   ASSERT_GT(gEquipCount, 0);
-  std::vector<bool> classSeen(20), iconSeen(kDemoIcons);
+  std::vector<bool> classSeen(20), iconSeen(demoIcons);
   for (u32 i = 0; i < gEquipCount; ++i) {
     ASSERT_LT(gEquipment[i].unitClass, 20u);
-    ASSERT_LT(u32{gEquipment[i].shape}, kDemoIcons);
+    ASSERT_LT(u32{gEquipment[i].shape}, demoIcons);
     ASSERT_NE(gEquipment[i].name, nullptr);
     EXPECT_STRNE(gEquipment[i].name, "") << i;
     classSeen[gEquipment[i].unitClass] = true;
+    EXPECT_FALSE(iconSeen[gEquipment[i].shape]) << "type " << i << " has an icon of its own";
     iconSeen[gEquipment[i].shape] = true;
   }
   for (u32 c = 0; c < 20; ++c) EXPECT_TRUE(classSeen[c]) << "class " << c;
-  for (u32 f = 0; f < kDemoIcons; ++f) EXPECT_TRUE(iconSeen[f]) << "icon " << f;
   struct DateRec {
     u8 month;
     u8 year;

@@ -251,4 +251,21 @@ TEST_F(GlossaryTest, TheSelectedCellIsOutlinedDownToItsNameStrip) {
   EXPECT_NE(FramePixel(cell.x + cell.w, cell.y + cell.h + 10), kFrameRectColour);
 }
 
+// Each type has its own icon, so the cells of one class do not all look alike.
+TEST_F(GlossaryTest, TheCellsOfOneClassTellTheTypesApart) {
+  OpenGlossary();
+  switchToScreen(gGlossaryScreen, gGlossaryScreenCount);
+  RedrawScreen(gCurrentScreen, gCurrentScreenCount);
+  auto cellPixels = [&](i16 id) {
+    const ElementRec& cell = Element(id);
+    std::vector<u8> pixels;
+    for (i32 y = cell.y + 1; y < cell.y + cell.h; ++y)
+      for (i32 x = cell.x + 1; x < cell.x + cell.w; ++x) pixels.push_back(FramePixel(x, y));
+    return pixels;
+  };
+  ASSERT_GE(gGlossaryCount, 3);
+  EXPECT_NE(gEquipment[gGlossaryList[1]].shape, gEquipment[gGlossaryList[2]].shape);
+  EXPECT_NE(cellPixels(kGlossaryFirstCellId + 1), cellPixels(kGlossaryFirstCellId + 2));
+}
+
 }  // namespace

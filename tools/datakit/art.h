@@ -9,6 +9,10 @@
 
 namespace datakit {
 
+// uniticon.shp: the class icons and the hidden corner's rider come first; from this frame on,
+// each equipment type of the demo's equipment file has its own, in the file's order.
+inline constexpr u16 kFirstTypeIconFrame = 141;
+
 // Nations 0..30 (the order of the nation names); each has its own emblem.
 inline constexpr u8 kEmblemCount = 31;
 // A flag filling the box, with a one-pixel black border.

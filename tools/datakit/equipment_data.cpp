@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "art.h"
 #include "engine/equip.h"
 #include "kit.h"
 
@@ -12,7 +13,8 @@ namespace datakit {
 namespace {
 
 // uniticon.shp holds two icons per class: frame 2 x class for the Imperial and Red Army
-// models, 2 x class + 1 for the Allied ones.
+// models, 2 x class + 1 for the Allied ones; the records point at each type's own frame after
+// them, drawn from those.
 constexpr u32 kClassCount = 20;
 
 // Nation numbers of the nations text table.
@@ -175,7 +177,7 @@ EquipDataRec MakeRecord(u32 unitClass, const ModelRec& model) {
   r.maxAmmo = t.maxAmmo;
   r.maxStrength = 10;
   r.prestigeMultiple = static_cast<u8>(t.prestigeMultiple + model.improvement * 2);
-  r.shape = static_cast<u16>(unitClass * 2 + model.variant);
+  r.shape = static_cast<u16>(unitClass * 2 + model.variant);  // the class icon, until Produce gives each its own
   r.month = model.month;
   r.year = model.year;
   if (unitClass == kClassTransport) {
@@ -223,6 +225,8 @@ void Produce(Kit& kit) {
     records.push_back(r);
     names += std::string(land.model.maker) + " " + kClasses[land.unitClass].noun + " Land\r\n";
   }
+  // Each type shows its own icon (its class silhouette with its model's number).
+  for (std::size_t id = 0; id < records.size(); ++id) records[id].shape = static_cast<u16>(kFirstTypeIconFrame + id);
   std::vector<u8> file = {static_cast<u8>(records.size() & 0xFF), static_cast<u8>(records.size() >> 8)};
   for (const EquipDataRec& record : records) {
     const u8* raw = reinterpret_cast<const u8*>(&record);

@@ -8,10 +8,13 @@
 // at the bottom corners.
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "art.h"
 #include "canvas.h"
+#include "engine/equip.h"
 #include "kit.h"
 #include "palette.h"
 #include "shapefile.h"
@@ -21,7 +24,8 @@ namespace {
 
 constexpr i32 kHexW = 60, kHexH = 50;
 constexpr u32 kClassIcons = 40;        // two icons per class
-constexpr u32 kUnitIconFrames = 141;   // 40..139 repeat the class icons; 140 the corner's rider
+constexpr u32 kUnitIconFrames = kFirstTypeIconFrame;  // 40..139 repeat the class icons; 140 the corner's rider
+constexpr u32 kAlliedLeadNation = 28;
 constexpr i32 kIconTop = 8;            // the silhouette's box inside the hex
 constexpr i32 kSilhouetteW = 44, kSilhouetteH = 30;
 constexpr u32 kStackingFrames = 88;
@@ -124,14 +128,50 @@ Canvas MotorcycleRider() {
   return c;
 }
 
-std::vector<u8> UnitIconShapes() {
+// An equipment type's own icon: its class silhouette with its model's number in the corner.
+Canvas TypeIcon(u32 classIcon, u32 model) {
+  Canvas c = UnitIcon(classIcon / 2, classIcon % 2);
+  constexpr i32 x0 = (kHexW - kSilhouetteW) / 2;
+  const std::string mark = std::to_string(model);
+  c.FillRect(x0 + 1, kSilhouetteH - 11, TextWidth(mark) + 3, 10, pal::kBlack);
+  c.Text(x0 + 2, kSilhouetteH - 11, mark, pal::kWhite);
+  return c;
+}
+
+// The class icons, their repeats, the rider, then one frame per type of the equipment file (the
+// file's icon numbers point there), so that a class's types look apart.
+std::vector<u8> UnitIconShapes(const std::vector<u16>& typeIcons) {
   std::vector<Frame> out;
   for (u32 frame = 0; frame < kClassIcons; ++frame) {
     out.push_back(Placed(UnitIcon(frame / 2, frame % 2), 0, kIconTop));
   }
   for (u32 frame = kClassIcons; frame + 1 < kUnitIconFrames; ++frame) out.push_back(out[frame % kClassIcons]);
   out.push_back(At(MotorcycleRider()));
+  std::vector<u32> models(kClassIcons, 0);
+  for (u16 classIcon : typeIcons) {
+    const u32 icon = classIcon % kClassIcons;
+    out.push_back(Placed(TypeIcon(icon, ++models[icon]), 0, kIconTop));
+  }
   return WriteShapeFile(out);
+}
+
+// The class icon of every type in the kit's equipment file, which gives each type the frame
+// kFirstTypeIconFrame + its id.
+std::vector<u16> TypeClassIcons(const Kit& kit) {
+  std::vector<u16> icons;
+  const FileEntry* file = kit.Find("DATA\\korequip.eqp");
+  if (file == nullptr || file->bytes.size() < kEquipCountSize) return icons;
+  const u32 count = file->bytes[0] | (file->bytes[1] << 8);
+  for (u32 id = 0; id < count; ++id) {
+    const std::size_t at = kEquipCountSize + static_cast<std::size_t>(id) * kEquipRecordSize;
+    if (at + kEquipRecordSize > file->bytes.size()) break;
+    EquipDataRec r;
+    std::memcpy(&r, file->bytes.data() + at, sizeof r);
+    // The allied models wear the second colours.
+    const u32 variant = (r.nations >> kAlliedLeadNation & 1u) != 0 ? 1 : 0;
+    icons.push_back(static_cast<u16>(2 * r.unitClass + variant));
+  }
+  return icons;
 }
 
 // ---- stacking markers, digits, dots, marks ----
@@ -305,7 +345,8 @@ std::vector<u8> FilmShapes() {
 
 void Produce(Kit& kit) {
   constexpr const char* kPurpose = "LoadGraphicResources";
-  kit.Add("uniticon.shp", UnitIconShapes(), Placement::Archive, "LoadGraphicResources: gUnitIconShapes");
+  kit.Add("uniticon.shp", UnitIconShapes(TypeClassIcons(kit)), Placement::Archive,
+          "LoadGraphicResources: gUnitIconShapes");
   kit.Add("hexsides.shp", HexSideShapes(), Placement::Archive, kPurpose);
   kit.Add("flagssm.shp", SmallFlags(), Placement::Archive, kPurpose);
   kit.Add("stacking.shp", StackingShapes(), Placement::Archive, kPurpose);
