@@ -70,7 +70,7 @@ TEST_F(HexPropertiesTest, OkWithoutChangesStoresTheOwnerTheListShows) {
   for (const Case& c : kCases) {
     Work().owner = c.owner;
     RunWith("\r");
-    EXPECT_EQ(Work().owner, c.stored) << "owner " << +c.owner;
+    EXPECT_EQ(+Work().owner, c.stored) << "owner " << +c.owner;
   }
 }
 
@@ -81,19 +81,19 @@ TEST_F(HexPropertiesTest, TheOtherFieldsAndCancel) {
   hex.name = 2;
   hex.owner = 1;
   RunWith("\r");
-  EXPECT_EQ(hex.nation, 4);
-  EXPECT_EQ(hex.victoryValue, 3);
-  EXPECT_EQ(hex.name, 2);
+  EXPECT_EQ(+hex.nation, 4);
+  EXPECT_EQ(+hex.victoryValue, 3);
+  EXPECT_EQ(+hex.name, 2);
   hex.nation = kNoNation;
   hex.name = kNoPlaceName;
   RunWith("\r");
-  EXPECT_EQ(hex.nation, kNoNation) << "no nation selected stays none";
-  EXPECT_EQ(hex.name, kNoPlaceName) << "an empty name field names nothing";
+  EXPECT_EQ(+hex.nation, kNoNation) << "no nation selected stays none";
+  EXPECT_EQ(+hex.name, kNoPlaceName) << "an empty name field names nothing";
   const HexRec before = hex;
   hex.owner = 0;
   RunWith("\x1b");
-  EXPECT_EQ(hex.owner, 0);
-  EXPECT_EQ(hex.nation, before.nation);
+  EXPECT_EQ(+hex.owner, 0);
+  EXPECT_EQ(+hex.nation, +before.nation);
 }
 
 TEST_F(HexPropertiesTest, PlaceNamesAreFoundReusedAddedOrRefused) {
@@ -147,16 +147,16 @@ TEST_F(HexPropertiesTest, MassEditStoresItsValuesAndPaintsThemLater) {
   EXPECT_EQ(gMassEditName, 0);
   for (u32 i = 0; i < 16; ++i) {
     if (&gMap.hexes[i] != &work) {
-      EXPECT_EQ(gMap.hexes[i].nation, 0) << "OK touches no hex";
+      EXPECT_EQ(+gMap.hexes[i].nation, 0) << "OK touches no hex";
     }
   }
   MassEditHex(3, 3);
-  EXPECT_EQ(gMap.hexes[15].nation, 6);
-  EXPECT_EQ(gMap.hexes[15].victoryValue, 2);
-  EXPECT_EQ(gMap.hexes[15].name, 0);
+  EXPECT_EQ(+gMap.hexes[15].nation, 6);
+  EXPECT_EQ(+gMap.hexes[15].victoryValue, 2);
+  EXPECT_EQ(+gMap.hexes[15].name, 0);
   gPlaceNameCount = 0;  // a map with no names: the kept name names nothing
   MassEditHex(0, 0);
-  EXPECT_EQ(gMap.hexes[0].name, kNoPlaceName);
+  EXPECT_EQ(+gMap.hexes[0].name, kNoPlaceName);
   MapEditMassEdit(nullptr);
   EXPECT_EQ(gMapEditMode, kMapEditLayTiles);
 }
@@ -166,14 +166,14 @@ TEST_F(HexPropertiesTest, RoadBoxesFollowAndSetTheRoadBits) {
   hex.roads = 0x44 | 0x01;  // bits 2 and 6 have no box
   PostMessage(WM_CHAR, '\r', 0);
   OpenRoadDirections();
-  EXPECT_EQ(hex.roads, 0x45) << "OK keeps what the boxes showed";
+  EXPECT_EQ(+hex.roads, 0x45) << "OK keeps what the boxes showed";
   // Tab to the first box (North), clear it with Space, and OK.
   PostMessage(WM_CHAR, '\t', 0);
   PostMessage(WM_CHAR, '\t', 0);
   PostMessage(WM_CHAR, ' ', 0);
   PostMessage(WM_CHAR, '\r', 0);
   OpenRoadDirections();
-  EXPECT_EQ(hex.roads, 0x44);
+  EXPECT_EQ(+hex.roads, 0x44);
   gWorkHexX = 9;  // a hex of an earlier, larger map
   PostMessage(WM_CHAR, '\r', 0);
   OpenRoadDirections();

@@ -74,7 +74,7 @@ TEST_F(MapEditorTest, EnteringFromTheMainMenuGivesABlankMapAndEveryTileSet) {
   for (u32 i = 0; i < 24u * 24u; ++i) {
     EXPECT_EQ(gMap.hexes[i].visible[3], 0);
     EXPECT_EQ(gMap.hexes[i].highlight[0], kHighlightTransport);
-    EXPECT_EQ(gMap.hexes[i].tileSet, kNoTileSet);
+    EXPECT_EQ(+gMap.hexes[i].tileSet, kNoTileSet);
   }
   ASSERT_EQ(gTileFilesLoaded, gTileSetCount);
   for (u32 set = 0; set < gTileFilesLoaded; ++set) {
@@ -123,14 +123,14 @@ TEST_F(MapEditorTest, MapClicksActByTheEditorMode) {
     } else {
       ASSERT_TRUE(ClickHex(col, row, c.button));
     }
-    EXPECT_EQ(Hex(col, row).tile == 14, c.laid);
+    EXPECT_EQ(+Hex(col, row).tile == 14, c.laid);
     EXPECT_EQ(gMapEditMode, c.modeAfter);
     EXPECT_EQ(gWorkHexX == col && gWorkHexY == row, c.properties);
     EXPECT_EQ(gLeftButtonDown, 0u);
     ++at;
   }
-  EXPECT_EQ(Hex(0, 0).tileSet, 1);
-  EXPECT_EQ(Hex(0, 0).terrain, 14) << "the demo's terrain ids: tile t is terrain t";
+  EXPECT_EQ(+Hex(0, 0).tileSet, 1);
+  EXPECT_EQ(+Hex(0, 0).terrain, 14) << "the demo's terrain ids: tile t is terrain t";
 
   // A click beside the small map lays nothing.
   gMapEditMode = kMapEditLayTiles;
@@ -169,7 +169,7 @@ TEST_F(MapEditorTest, DraggingWithTheButtonHeldPaintsEveryHexItCrosses) {
   for (u16 row = 0; row < gMap.height; ++row) {
     for (u16 col = 0; col < gMap.width; ++col) {
       const bool dragged = row == 1 && col >= 1 && col <= 3;
-      EXPECT_EQ(Hex(col, row).tile == 9, dragged) << col << "," << row;
+      EXPECT_EQ(+Hex(col, row).tile == 9, dragged) << col << "," << row;
       painted += Hex(col, row).tile == 9;
     }
   }
@@ -302,9 +302,9 @@ TEST_F(MapEditorTest, ScriptedRunPicksASetAndATileAndPaintsThem) {
   ASSERT_TRUE(Run({Motion(x0, y0), Button(true, x0, y0)}));
   ASSERT_TRUE(Run({Motion(x1, y1)}));
   ASSERT_TRUE(Run({Button(false, x1, y1)}));
-  EXPECT_EQ(Hex(1, 2).tile, 6);
-  EXPECT_EQ(Hex(2, 2).tile, 6);
-  EXPECT_EQ(Hex(3, 2).tile, kNoTile);
+  EXPECT_EQ(+Hex(1, 2).tile, 6);
+  EXPECT_EQ(+Hex(2, 2).tile, 6);
+  EXPECT_EQ(+Hex(3, 2).tile, kNoTile);
   RedrawScreen(gMapEditScreen, gMapEditScreenCount);
   const u8 tilePixel = FramePixel(cellX, cellY);
   EXPECT_EQ(FramePixel(x0, y0), tilePixel);
@@ -324,12 +324,12 @@ TEST_F(MapEditorTest, ScriptedRunPicksASetAndATileAndPaintsThem) {
   EXPECT_TRUE(std::filesystem::exists(folder_ / "snew.tst"));
   EXPECT_STREQ(gLastMapName, "C:\\new.MAP");
   ASSERT_TRUE(Run({Key(SDLK_n, SDL_SCANCODE_N), Typed('n')}));
-  EXPECT_EQ(Hex(1, 2).tile, kNoTile);
+  EXPECT_EQ(+Hex(1, 2).tile, kNoTile);
   const SDL_Event tab = Key(SDLK_TAB, SDL_SCANCODE_TAB);
   // The load announces the map's type in a box of its own, which the last Enter closes.
   ASSERT_TRUE(Run({Key(SDLK_F3, SDL_SCANCODE_F3), tab, Typed('n'), Typed('e'), Typed('w'), enter, enter}));
-  EXPECT_EQ(Hex(1, 2).tile, 6);
-  EXPECT_EQ(Hex(2, 2).tile, 6);
+  EXPECT_EQ(+Hex(1, 2).tile, 6);
+  EXPECT_EQ(+Hex(2, 2).tile, 6);
   EXPECT_EQ(gCurrentScreen, gMapEditScreen);
 }
 
@@ -575,8 +575,8 @@ TEST_F(GeoPlacementTest, PlaceNamesTheMapLacksAreDropped) {
       .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   gPlaceNameCount = 1;
   ASSERT_TRUE(PlaceAt(0, 0, {IDYES, IDYES}, "named"));
-  EXPECT_EQ(Hex(0, 0).name, kNoPlaceName);
-  EXPECT_EQ(Hex(1, 0).name, 0);
+  EXPECT_EQ(+Hex(0, 0).name, kNoPlaceName);
+  EXPECT_EQ(+Hex(1, 0).name, 0);
 }
 
 TEST_F(GeoPlacementTest, AMapNotMadeOfTwelvesTakesNoGeo) {
@@ -645,13 +645,13 @@ TEST_F(TileIdTest, AWrittenFileIsWhatTheNextEntryLoads) {
   EnterMapEditor();
   ASSERT_TRUE(Run({}));
   gEditTileSet = 1;
-  EXPECT_EQ(gTilePaletteMaps[1].hexes[5].terrain, kDefaultTileTerrain) << "no archived ids for this set";
+  EXPECT_EQ(+gTilePaletteMaps[1].hexes[5].terrain, kDefaultTileTerrain) << "no archived ids for this set";
   gIdTerrain = 9;
   // Down in the list takes the next terrain; "Apply to all" IDs every cell of set 1.
   ASSERT_TRUE(IdTiles("\t\tv\t\t \r", {IDYES}));
   EXPECT_EQ(gIdTerrain, 10);
   const std::vector<HexRec> ided(gTilePaletteMaps[1].hexes, gTilePaletteMaps[1].hexes + 37);
-  EXPECT_EQ(ided[5].terrain, 10);
+  EXPECT_EQ(+ided[5].terrain, 10);
   ASSERT_TRUE(Written("jng.tnm"));
   EnterMapEditor();
   ASSERT_EQ(std::memcmp(gTilePaletteMaps[1].hexes, ided.data(), sizeof(HexRec) * 37), 0);

@@ -65,12 +65,12 @@ TEST_F(EditMapTest, ANewMapIsBlankKeepsItsTypeAndRepeatsItsBytesOnADirtyHeap) {
   EXPECT_EQ(gPlaceNameCount, 0u);
   for (u32 i = 0; i < 20; ++i) {
     const HexRec& hex = gMap.hexes[i];
-    EXPECT_EQ(hex.name, kNoPlaceName);
-    EXPECT_EQ(hex.tile, kNoTile);
-    EXPECT_EQ(hex.tileSet, kNoTileSet);
-    EXPECT_EQ(hex.owner, kNeutralOwner);
-    EXPECT_EQ(hex.nation, kNoNation);
-    EXPECT_EQ(hex.terrain, 0);
+    EXPECT_EQ(+hex.name, kNoPlaceName);
+    EXPECT_EQ(+hex.tile, kNoTile);
+    EXPECT_EQ(+hex.tileSet, kNoTileSet);
+    EXPECT_EQ(+hex.owner, kNeutralOwner);
+    EXPECT_EQ(+hex.nation, kNoNation);
+    EXPECT_EQ(+hex.terrain, 0);
     EXPECT_EQ(hex.reserved[6], 0) << "no heap garbage";
     EXPECT_EQ(hex.highlight[0], kHighlightTransport) << "drawn plainly";
   }
@@ -89,21 +89,21 @@ TEST_F(EditMapTest, LayingATileClearsNamesNationRoadsAndVictoryButKeepsTheOwner)
   hex.owner = 1;
   hex.bombed = 1;
   LayTile(3, 2);
-  EXPECT_EQ(hex.tile, 5) << "cell (1, 1) is tile 5";
-  EXPECT_EQ(hex.tileSet, 2);
-  EXPECT_EQ(hex.terrain, 25);
-  EXPECT_EQ(hex.roads, 0);
-  EXPECT_EQ(hex.nation, kNoNation);
-  EXPECT_EQ(hex.name, kNoPlaceName);
-  EXPECT_EQ(hex.victoryValue, 0);
-  EXPECT_EQ(hex.bombed, 0);
-  EXPECT_EQ(hex.owner, 1);
+  EXPECT_EQ(+hex.tile, 5) << "cell (1, 1) is tile 5";
+  EXPECT_EQ(+hex.tileSet, 2);
+  EXPECT_EQ(+hex.terrain, 25);
+  EXPECT_EQ(+hex.roads, 0);
+  EXPECT_EQ(+hex.nation, kNoNation);
+  EXPECT_EQ(+hex.name, kNoPlaceName);
+  EXPECT_EQ(+hex.victoryValue, 0);
+  EXPECT_EQ(+hex.bombed, 0);
+  EXPECT_EQ(+hex.owner, 1);
 
   gEditTileChoice[2] = TileChoiceRec{3, 1};  // an empty cell past the last tile
   LayTile(0, 0);
-  EXPECT_EQ(Hex(0, 0).tile, kNoTile);
-  EXPECT_EQ(Hex(0, 0).tileSet, 2);
-  EXPECT_EQ(Hex(0, 0).terrain, 27);
+  EXPECT_EQ(+Hex(0, 0).tile, kNoTile);
+  EXPECT_EQ(+Hex(0, 0).tileSet, 2);
+  EXPECT_EQ(+Hex(0, 0).terrain, 27);
   const std::vector<u8> before = BuildMapFile();
   LayTile(5, 0);
   LayTile(0, 4);

@@ -151,13 +151,13 @@ TEST_F(ResizeTest, TheOldMapLiesWhereTheAnswersPutIt) {
         const i32 ox = x - c.dx, oy = y - c.dy;
         const HexRec& hex = Hex(static_cast<u16>(x), static_cast<u16>(y));
         if (ox >= 0 && ox < c.w0 && oy >= 0 && oy < c.h0) {
-          ASSERT_EQ(hex.tile, Old(ox, oy)) << x << "," << y;
+          ASSERT_EQ(+hex.tile, Old(ox, oy)) << x << "," << y;
         } else {
-          ASSERT_EQ(hex.tile, kNoTile) << x << "," << y;
-          EXPECT_EQ(hex.name, kNoPlaceName);
-          EXPECT_EQ(hex.owner, kNeutralOwner);
-          EXPECT_EQ(hex.tileSet, kNoTileSet) << "a hole is no hex of tile set 0";
-          EXPECT_EQ(hex.nation, kNoNation) << "nor of nation 0";
+          ASSERT_EQ(+hex.tile, kNoTile) << x << "," << y;
+          EXPECT_EQ(+hex.name, kNoPlaceName);
+          EXPECT_EQ(+hex.owner, kNeutralOwner);
+          EXPECT_EQ(+hex.tileSet, kNoTileSet) << "a hole is no hex of tile set 0";
+          EXPECT_EQ(+hex.nation, kNoNation) << "nor of nation 0";
         }
       }
     }

@@ -73,14 +73,14 @@ TEST_F(MapWideToolTest, AutoroadSetsBitsTowardsRoadNeighboursOnly) {
   AutoRoad();
   for (const Place& p : places) {
     const u8 kept = p.x == 9 && p.y == 9 ? 0x40 : 0;
-    EXPECT_EQ(At(p.x, p.y).roads, p.roads | kept) << p.x << "," << p.y;
+    EXPECT_EQ(+At(p.x, p.y).roads, +p.roads | kept) << p.x << "," << p.y;
   }
   const std::vector<HexRec> once = hexes_;
   AutoRoad();
-  for (std::size_t i = 0; i < hexes_.size(); ++i) EXPECT_EQ(hexes_[i].roads, once[i].roads) << "twice is once";
+  for (std::size_t i = 0; i < hexes_.size(); ++i) EXPECT_EQ(+hexes_[i].roads, +once[i].roads) << "twice is once";
   for (std::size_t i = 0; i < hexes_.size(); ++i) {
     const u8 byHand = i == 99 ? 0x40 : 0;
-    EXPECT_EQ(hexes_[i].roads & 0x44, byHand) << "directions 2 and 6 are never set";
+    EXPECT_EQ(+hexes_[i].roads & 0x44, byHand) << "directions 2 and 6 are never set";
   }
 }
 
@@ -89,11 +89,11 @@ TEST_F(MapWideToolTest, TheCheckGivesNeutralCitiesToPlayerTwoUntilAnEmptyHex) {
   At(5, 3).tileSet = kNoTileSet;
   At(7, 1).terrain = kCity;  // past the empty hex: not reached
   EXPECT_EQ(CheckMapBeforeSave(), 0);
-  EXPECT_EQ(At(0, 4).owner, 2);
-  EXPECT_EQ(At(7, 1).owner, kNeutralOwner);
+  EXPECT_EQ(+At(0, 4).owner, 2);
+  EXPECT_EQ(+At(7, 1).owner, kNeutralOwner);
   At(5, 3).tileSet = 0;
   EXPECT_EQ(CheckMapBeforeSave(), 1);
-  EXPECT_EQ(At(7, 1).owner, 2);
+  EXPECT_EQ(+At(7, 1).owner, 2);
 }
 
 TEST_F(MapWideToolTest, FillGivesEveryHexTheChosenTile) {
@@ -112,15 +112,15 @@ TEST_F(MapWideToolTest, FillGivesEveryHexTheChosenTile) {
   At(3, 3).victoryValue = 7;
   FillEditMap(nullptr);
   for (const HexRec& hex : hexes_) {
-    EXPECT_EQ(hex.tileSet, 4);
-    EXPECT_EQ(hex.tile, 5);
-    EXPECT_EQ(hex.terrain, 12);
-    EXPECT_EQ(hex.nation, 3);
-    EXPECT_EQ(hex.owner, 1);
-    EXPECT_EQ(hex.name, kNoPlaceName);
-    EXPECT_EQ(hex.roads, 0);
+    EXPECT_EQ(+hex.tileSet, 4);
+    EXPECT_EQ(+hex.tile, 5);
+    EXPECT_EQ(+hex.terrain, 12);
+    EXPECT_EQ(+hex.nation, 3);
+    EXPECT_EQ(+hex.owner, 1);
+    EXPECT_EQ(+hex.name, kNoPlaceName);
+    EXPECT_EQ(+hex.roads, 0);
   }
-  EXPECT_EQ(At(3, 3).victoryValue, 7) << "the other bytes stay";
+  EXPECT_EQ(+At(3, 3).victoryValue, 7) << "the other bytes stay";
   gTilePaletteMaps[4] = MapRec{};
   gEditTileChoice[4] = TileChoiceRec{};
   gEditTileSet = 0;

@@ -76,11 +76,11 @@ TEST(PaletteHeightTest, FourCellsARowAndOneRowForAnEmptySet) {
 TEST_F(TerrainIdTest, AMissingFileGivesEveryTileTerrainFourAndNothingElse) {
   const std::vector<HexRec> cells = Apply(nullptr, 3);
   for (u16 i = 0; i < 3; ++i) {
-    EXPECT_EQ(cells[i].tile, i);
-    EXPECT_EQ(cells[i].tileSet, 5);
-    EXPECT_EQ(cells[i].terrain, kDefaultTileTerrain);
-    EXPECT_EQ(cells[i].nation, kNoNation);
-    EXPECT_EQ(cells[i].name, 0) << "the place-name word is left zero, as every other field";
+    EXPECT_EQ(+cells[i].tile, i);
+    EXPECT_EQ(+cells[i].tileSet, 5);
+    EXPECT_EQ(+cells[i].terrain, kDefaultTileTerrain);
+    EXPECT_EQ(+cells[i].nation, kNoNation);
+    EXPECT_EQ(+cells[i].name, 0) << "the place-name word is left zero, as every other field";
   }
 }
 
@@ -95,15 +95,15 @@ TEST_F(TerrainIdTest, ShortAndLongFilesFillTheTilesTheyCoverAndDefaultTheRest) {
     EXPECT_EQ(std::memcmp(&cells[i], &five[i], sizeof(HexRec)), 0) << "record " << i << " copied whole";
   }
   for (u16 i = 5; i < 8; ++i) {
-    EXPECT_EQ(cells[i].terrain, kDefaultTileTerrain);
-    EXPECT_EQ(cells[i].tile, i);
-    EXPECT_EQ(cells[i].name, kNoPlaceName);
-    EXPECT_EQ(cells[i].nation, kNoNation);
-    EXPECT_EQ(cells[i].tileSet, 5);
+    EXPECT_EQ(+cells[i].terrain, kDefaultTileTerrain);
+    EXPECT_EQ(+cells[i].tile, i);
+    EXPECT_EQ(+cells[i].name, kNoPlaceName);
+    EXPECT_EQ(+cells[i].nation, kNoNation);
+    EXPECT_EQ(+cells[i].tileSet, 5);
   }
   cells = Apply(&file, 2, &taken);
   EXPECT_EQ(taken, 2u) << "extra records are ignored";
-  EXPECT_EQ(cells[1].terrain, 11);
+  EXPECT_EQ(+cells[1].terrain, 11);
 }
 
 TEST_F(TerrainIdTest, ACountPastTheBytesTakesOnlyTheRecordsHeld) {
@@ -112,11 +112,11 @@ TEST_F(TerrainIdTest, ACountPastTheBytesTakesOnlyTheRecordsHeld) {
   u32 taken = 0;
   const std::vector<HexRec> cells = Apply(&file, 4, &taken);
   EXPECT_EQ(taken, 1u);
-  EXPECT_EQ(cells[0].terrain, 12);
-  EXPECT_EQ(cells[1].terrain, kDefaultTileTerrain);
-  EXPECT_EQ(cells[3].tile, 3);
+  EXPECT_EQ(+cells[0].terrain, 12);
+  EXPECT_EQ(+cells[1].terrain, kDefaultTileTerrain);
+  EXPECT_EQ(+cells[3].tile, 3);
   const std::vector<u8> oneByte{7};
-  EXPECT_EQ(Apply(&oneByte, 2)[1].terrain, kDefaultTileTerrain);
+  EXPECT_EQ(+Apply(&oneByte, 2)[1].terrain, kDefaultTileTerrain);
 }
 
 TEST_F(TerrainIdTest, FieldsTheGameCannotIndexGetSafeValues) {
@@ -137,9 +137,9 @@ TEST_F(TerrainIdTest, FieldsTheGameCannotIndexGetSafeValues) {
   for (const Case& c : kCases) {
     const std::vector<u8> file = TerrainIdBytes(1, {c.in});
     const HexRec cell = Apply(&file, 1)[0];
-    EXPECT_EQ(cell.terrain, c.terrain);
-    EXPECT_EQ(cell.nation, c.nation);
-    EXPECT_EQ(cell.owner, c.owner);
+    EXPECT_EQ(+cell.terrain, +c.terrain);
+    EXPECT_EQ(+cell.nation, +c.nation);
+    EXPECT_EQ(+cell.owner, +c.owner);
   }
 }
 
@@ -181,10 +181,10 @@ TEST_F(EditorTileSetTest, EverySetGoesIntoItsOwnPairWithAPaletteOfItsTerrainIds)
     ASSERT_NE(palette.hexes, nullptr);
     EXPECT_EQ(palette.width, 4);
     EXPECT_EQ(palette.height, 10);
-    EXPECT_EQ(palette.hexes[12].terrain, 12) << "tile t is terrain t in the demo's .TNM files";
-    EXPECT_EQ(palette.hexes[12].tileSet, set);
-    EXPECT_EQ(palette.hexes[37].tile, kNoTile) << "cells past the last tile stay empty";
-    EXPECT_EQ(palette.hexes[39].nation, kNoNation);
+    EXPECT_EQ(+palette.hexes[12].terrain, 12) << "tile t is terrain t in the demo's .TNM files";
+    EXPECT_EQ(+palette.hexes[12].tileSet, set);
+    EXPECT_EQ(+palette.hexes[37].tile, kNoTile) << "cells past the last tile stay empty";
+    EXPECT_EQ(+palette.hexes[39].nation, kNoNation);
   }
 }
 
@@ -220,10 +220,10 @@ TEST_F(EditorTileSetTest, ChoosingListingAndIdingTiles) {
   IdAllTiles();
   const MapRec& palette = gTilePaletteMaps[0];
   for (u32 i = 0; i < 40u; ++i) {
-    EXPECT_EQ(palette.hexes[i].terrain, 22) << "every cell, the empty ones included: " << i;
-    EXPECT_EQ(palette.hexes[i].nation, kNoNation);
+    EXPECT_EQ(+palette.hexes[i].terrain, 22) << "every cell, the empty ones included: " << i;
+    EXPECT_EQ(+palette.hexes[i].nation, kNoNation);
   }
-  EXPECT_EQ(gTilePaletteMaps[1].hexes[0].terrain, 0) << "only the shown set";
+  EXPECT_EQ(+gTilePaletteMaps[1].hexes[0].terrain, 0) << "only the shown set";
   gTileSetListTop = 0;
 }
 
