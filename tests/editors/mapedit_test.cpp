@@ -9,6 +9,7 @@
 
 #include "../frontend/program_fixture.h"
 #include "editors/editview.h"
+#include "editors/hexprops.h"
 #include "editors/mapedit.h"
 #include "editors/mapedit_state.h"
 #include "editors/mapops.h"
@@ -671,6 +672,64 @@ TEST_F(TileIdTest, ASetWhoseNameIsNoFileNameIsNamedAndSkipped) {
   std::filesystem::remove(folder_ / "grs.tnm");
   EXPECT_FALSE(SaveTerrainIdFiles());
   EXPECT_FALSE(Written("grs.tnm")) << "no writes nothing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapEditorTest, AGeoSavedWithSaveF2PlacesBackTheSameHexes) {
+  gEditMapWidth = 12;
+  gEditMapHeight = 12;
+  EnterMapEditor();
+  ASSERT_TRUE(Run({}));
+  gEditTileChoice[0] = TileChoiceRec{2, 0};
+  ASSERT_TRUE(Run({Typed('f')}));  // every hex needs a tile before a save
+  gEditTileChoice[0] = TileChoiceRec{3, 1};
+  LayTile(4, 5);
+  const SDL_Event enter = Key(SDLK_RETURN, SDL_SCANCODE_RETURN);
+  ASSERT_TRUE(Run({Key(SDLK_F2, SDL_SCANCODE_F2), Typed('p'), Typed('c'), enter}));
+  ASSERT_TRUE(std::filesystem::exists(folder_ / "pc.GEO"));
+  const std::vector<u8> saved = Hexes();
+
+  gEditMapWidth = 24;
+  gEditMapHeight = 24;
+  ASSERT_TRUE(Run({Typed('n')}));
+  gMapEditMode = kMapEditLayGeo;
+  QueueMessageBoxAnswerForTest(IDYES);
+  QueueMessageBoxAnswerForTest(IDYES);
+  const auto [x, y] = EditHexCentre(3, 3);
+  ASSERT_TRUE(Run({Motion(x, y), Button(true, x, y), Button(false, x, y), Key(SDLK_TAB, SDL_SCANCODE_TAB),
+                   Typed('p'), Typed('c'), enter}));
+  for (u16 row = 0; row < 12; ++row) {
+    ASSERT_EQ(std::memcmp(&Hex(0, row), saved.data() + row * 12 * sizeof(HexRec), 12 * sizeof(HexRec)), 0) << row;
+  }
+  EXPECT_EQ(+Hex(12, 0).tile, kNoTile) << "outside the block the new map stays blank";
+}
+
+TEST_F(MapEditorTest, MassEditPaintsItsValuesOverADrag) {
+  EnterMapEditor();
+  ASSERT_TRUE(Run({}));
+  CopyText(gMap.names, kPlaceNameSize, "Harbour");
+  gPlaceNameCount = 1;
+  gMassEditName = 0;
+  gMassEditNation = 5;
+  gMassEditOwner = 1;
+  gMassEditVictoryValue = 0x103;  // its low byte is written
+  gMapEditMode = kMapEditMassEdit;
+  const auto [x0, y0] = EditHexCentre(1, 3);
+  const auto [x1, y1] = EditHexCentre(2, 3);
+  ASSERT_TRUE(Run({Motion(x0, y0), Button(true, x0, y0)}));
+  ASSERT_TRUE(Run({Motion(x1, y1)}));
+  ASSERT_TRUE(Run({Button(false, x1, y1)}));
+  for (u16 col : {1, 2}) {
+    EXPECT_EQ(+Hex(col, 3).nation, 5);
+    EXPECT_EQ(+Hex(col, 3).owner, 1);
+    EXPECT_EQ(+Hex(col, 3).victoryValue, 3);
+    EXPECT_EQ(+Hex(col, 3).name, 0);
+  }
+  EXPECT_EQ(+Hex(3, 3).nation, kNoNation);
+  EXPECT_EQ(gMapEditMode, kMapEditMassEdit) << "mass edit goes on painting";
 }
 
 }  // namespace
