@@ -1,12 +1,14 @@
 // DATA\campaign.bin from outside: the tables read from the bytes, every campaign they hold
 // started, and its chain of scenarios walked by result (major, minor, lost in turn) through the
-// end-of-scenario evaluation, which reads the next-scenario entries and the bonuses.
+// end-of-scenario evaluation, which reads the next-scenario entries and the bonuses; the
+// briefing's and the clip's names are formed for every page the walk reaches.
 #include <cstddef>
 #include <cstdint>
 
 #include "engine/prefs.h"
 #include "frontend/campaign_state.h"
 #include "frontend/pickcamp.h"
+#include "frontend/transit.h"
 #include "frontend/transit_state.h"
 #include "world/map_state.h"
 #include "world/scenfile.h"
@@ -30,8 +32,16 @@ void WalkCampaign(u32 campaign) {
   for (u32 step = 0; step < kMaxSteps; ++step) {
     gWinner = kWinnerRunning;
     SetScores(step);
-    if (!EvaluateScenarioEnd() || gCampaignNextCount == 0 || gCampaignNextList[0] < 0) return;
+    if (!EvaluateScenarioEnd()) return;
+    if (gCampaignNextCount == 0 || gCampaignNextList[0] < 0) {
+      const u8 ending = CampaignEndingOf(gCampaignNextList[0]);
+      ChooseBriefingNames(gScenarioNumber, gCampaignNextCount, 1, ending, gCampaignSide);
+      ChooseCampaignMovie(gScenarioNumber, 1, ending, gCampaignSide);
+      return;
+    }
     gScenarioNumber = static_cast<u16>(gCampaignNextList[0]);
+    ChooseBriefingNames(gScenarioNumber, gCampaignNextCount, 0, 0, gCampaignSide);
+    ChooseCampaignMovie(gScenarioNumber, 0, 0, gCampaignSide);
   }
 }
 
