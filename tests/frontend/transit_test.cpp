@@ -476,13 +476,15 @@ TEST(BriefingDemoDataTest, EveryReachablePageHasItsTextAndVoiceAndThePanelsMatch
   ParseCampaignBytes(table->bytes.data(), table->bytes.size());
   for (u32 campaign = 0; campaign < 2; ++campaign) {
     const u8 side = gCampaigns[campaign].humanSide;
-    std::vector<i16> rows{gCampaigns[campaign].firstScenario};
+    const i16 first = gCampaigns[campaign].firstScenario;
+    std::vector<i16> rows{first};
     for (std::size_t k = 0; k < rows.size(); ++k) {
       const u16 row = static_cast<u16>(rows[k]);
       std::vector<BriefingNames> pages{ChooseBriefingNames(row, 1, 0, 0, side)};
       std::vector<MovieName> clips{ChooseCampaignMovie(row, 0, 0, side)};
-      for (const CampaignOutcomeRec& outcome : gCampaignScenarios[row].outcome) {
-        for (i16 next : outcome.next) {
+      for (u32 result = 0; result < 3; ++result) {
+        for (u32 entry = 0; entry < kCampaignNextEntries; ++entry) {
+          const i16 next = gCampaignScenarios[row].outcome[result].next[entry];
           if (IsCampaignEndingYN(next)) {
             pages.push_back(ChooseBriefingNames(row, 1, 1, CampaignEndingOf(next), side));
             clips.push_back(ChooseCampaignMovie(row, 1, CampaignEndingOf(next), side));
