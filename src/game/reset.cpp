@@ -150,6 +150,7 @@ void ResetNetwork() {
   gNetScenarioTop = 0;
   gNetScenarioLoaded = 0;
   gNetTurnEnding = 0;
+  gNetNextScreenPending = 0;
 }
 
 template <typename T>

@@ -33,7 +33,6 @@
 #include "world/scenfile.h"
 #include "world/turn.h"
 #include "world/turn_state.h"
-#include "world/turnchange.h"
 #include "world/units.h"
 
 NetScenMsgRec gNetScenMessage{};
@@ -223,7 +222,10 @@ void ActOnProgMessage(const u8* message) {
       gNetStartPending = 0;
       return;
     case kProgNextScreen:
-      if (!IsLocalSideToMoveYN()) TurnScreenClick(nullptr);
+      // The peer may pass both barriers of the turn end and click its picture away before this
+      // machine has passed them: acted on then, it would find this side still to move and be
+      // lost, and both machines would wait for each other. The wait for the picture takes it.
+      gNetNextScreenPending = 1;
       return;
     case kProgCodeStop: ActOnCodeStop(message); return;
     case kProgScenEnd: gNetScenEndReceived = 1; return;
@@ -308,6 +310,7 @@ void BeginNetworkGame() {
   gNetPhase = kNetPhaseSetup;
   gNetStartPending = 0;
   gNetScenarioLoaded = 0;
+  gNetNextScreenPending = 0;
 }
 
 void StartNetworkScenario() {

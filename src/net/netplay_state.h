@@ -12,6 +12,9 @@ extern i8 gNetScenarioTop;     // first row shown on the setup screen
 extern u8 gNetScenarioLoaded;  // this machine has loaded the agreed scenario
 extern u8 gNetWaiting;        // waiting for the peer: input is dropped and the wait cursor shows
 extern u8 gNetTurnEnding;      // a network turn end is between its two barriers
+// The peer clicked past the picture of its turn. It can be acted on while this machine still
+// ends the turn before, so the wait for that picture here takes it whenever it came.
+extern u8 gNetNextScreenPending;
 
 extern u8 gNetQuitPending;      // a Quit Game or Scen End message waits for the peer's Okay
 extern u8 gNetQuitReceived;     // the peer's Quit Game was stored

@@ -391,6 +391,7 @@ void ResetNetworkState() {
   gNetNextOutId = 0;
   gNetWaiting = 0;
   gNetTurnEnding = 0;
+  gNetNextScreenPending = 0;
   gNetQuitPending = 0;
   gNetQuitReceived = 0;
   gNetScenEndReceived = 0;

@@ -14,6 +14,7 @@
 #include "world/combatanim.h"
 #include "world/combatpanel.h"
 #include "world/combatstate.h"
+#include "world/attack.h"
 #include "world/capmove.h"
 #include "world/events.h"
 #include "world/fog.h"
@@ -186,6 +187,9 @@ void RedrawUnderPanel() {
 void ApplyStartCombatReport() {
   UnitRec* attacker = TakeUnit();
   UnitRec* defender = TakeUnit();
+  // The fight starts a war here as it did where it was fought, or the two machines of a network
+  // game would part on who may attack whom.
+  MarkPlayersAtWar(attacker, defender, 0);
   if (gPlayers[defender->owner].state == kPlayerDormant) gPlayers[defender->owner].state = kPlayerActive;
   SetUpCombatSide(kSideAttacker, attacker);
   SetUpCombatSide(kSideDefender, defender);

@@ -129,6 +129,12 @@ void WaitForTurnScreenClick() {
   const u32 start = timeGetTime();
   // A network session that ends meanwhile ends the wait too.
   while (gTurnScreenClicked == 0 && gProgramRunning != 0 && gNetSessionEnded == kNetEndedNot) {
+    // On the peer's turn its Next Screen goes on here, as if its player had clicked here.
+    if (gNetworkGame != 0 && !IsLocalSideToMoveYN() && gNetNextScreenPending != 0) {
+      gNetNextScreenPending = 0;
+      TurnScreenClick(nullptr);
+      break;
+    }
     PumpAndAct();
     if (gTurnScreenClicked != 0) break;
     if (gNetworkGame == 0 && timeGetTime() - start >= kTurnScreenWaitMs) {
@@ -348,7 +354,13 @@ u32 BeginPlayerTurn() {
     gFuelBoxAnimOn = 1;
   }
   ApplySideBarChoice(player);
-  if (gNetworkGame != 0 && IsLocalSideToMoveYN()) RecordCommonVariables();
+  // The fog of war above rolls the dice to find a diving submarine or a unit in hard cover, so
+  // the peer's machine may have found other units: the side to move sends its units as it found
+  // them, and both machines play the turn with the same.
+  if (gNetworkGame != 0 && IsLocalSideToMoveYN()) {
+    RecordAllUnits();
+    RecordCommonVariables();
+  }
   return 1;
 }
 

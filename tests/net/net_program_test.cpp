@@ -16,6 +16,8 @@
 #include "net/scripted_peer.h"
 #include "platform/timers.h"
 #include "world/events.h"
+#include "world/turn.h"
+#include "world/turnchange.h"
 #include "world/turn_state.h"
 
 using namespace scriptedpeer;
@@ -203,6 +205,30 @@ TEST_F(NetProgramTest, ThePopUpsStandWhereTheirPanelsPutThem) {
     EXPECT_NE(b->onLeftUp, nullptr);
     EXPECT_NE(b->onDraw, nullptr);
   }
+}
+
+// The peer can pass both barriers of a turn end and click its picture away before this machine
+// has passed them, so its Next Screen is acted on while this side still moves. When the peer's
+// turn then begins here, its picture must go on at once rather than wait for a click that came.
+TEST_F(NetProgramTest, ANextScreenActedOnBeforeThePeersPictureLetsThePictureGoOn) {
+  peer_.Open(false);
+  gNetPhase = kNetPhasePlaying;
+  gLocalPlayer = 1;
+  gCurrentPlayer = 1;  // our turn end is still passing its barriers
+  peer_.Send(Prog(1000, kProgNextScreen));
+  peer_.AwaitArrivals(1);
+  ReceiveNetworkMessages();
+  ASSERT_TRUE(ActOnLowestIdMessage());
+  EXPECT_EQ(gNetSessionEnded, kNetEndedNot);
+  gCurrentPlayer = 0;  // the peer's turn begins here
+  // Should the Next Screen be lost, this ends the wait after a second, and the test fails.
+  const u32 watchdog = timeSetEvent(1000, 0, [](u32) { gNetSessionEnded = kNetEndedLost; }, TIME_ONESHOT);
+  BeginPlayerTurn();
+  timeKillEvent(watchdog);
+  EXPECT_EQ(gNetSessionEnded, kNetEndedNot) << "the picture waited for a click that had already come";
+  EXPECT_EQ(gTurnScreenClicked, 1);
+  EXPECT_NE(gCurrentScreen, gTurnArtScreen);
+  gNetSessionEnded = kNetEndedNot;
 }
 
 u32 gScriptNow = 50000;

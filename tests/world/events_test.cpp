@@ -441,6 +441,38 @@ TEST_F(EventRecords, ACombatReportShowsTheEquipmentTheSideEndedWith) {
   EXPECT_EQ(gCombatInProgress, 0);
 }
 
+// A fight applied from a record leaves the players as the fight left them where it was fought:
+// at war with each other, and a dormant defender awake.
+TEST_F(EventRecords, AStartedFightPutsItsPlayersAtWarAsWhereItWasFought) {
+  struct Case {
+    const char* what;
+    u8 attackerPlayer, defenderPlayer;
+    u8 defenderState;
+  };
+  const Case cases[] = {
+      {"the third player attacks player 0", 2, 0, kPlayerActive},
+      {"player 0 attacks the dormant third player", 0, 2, kPlayerDormant},
+      {"player 1 attacks the third player", 1, 2, kPlayerActive},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (PlayerRec& p : gPlayers) std::memset(p.hostile, 0, sizeof p.hostile);
+    gPlayers[2].state = kPlayerActive;
+    gPlayers[c.defenderPlayer].state = c.defenderState;
+    Put(5, c.attackerPlayer, kInfantry, 1, 6);
+    Put(6, c.defenderPlayer, kInfantry, 2, 6);
+    RebuildUnitMap();
+    ASSERT_TRUE(eventfix::Apply(
+        Builder{}.Add(u32{kRecStartCombat}).Ref(c.attackerPlayer, 5).Ref(c.defenderPlayer, 6).bytes));
+    EXPECT_EQ(gPlayers[c.attackerPlayer].hostile[c.defenderPlayer], 1);
+    EXPECT_EQ(gPlayers[c.defenderPlayer].hostile[c.attackerPlayer], 1);
+    EXPECT_EQ(gPlayers[c.defenderPlayer].state, kPlayerActive);
+    ASSERT_TRUE(eventfix::Apply(Le32(kRecEndCombat)));
+    gUnits[5][c.attackerPlayer] = UnitRec{};
+    gUnits[6][c.defenderPlayer] = UnitRec{};
+  }
+}
+
 TEST_F(EventRecords, AnEmptySlotsImageIsTakenAsItIs) {
   UnitRec empty{};
   empty.equip = 9999;

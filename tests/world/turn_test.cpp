@@ -17,7 +17,11 @@
 #include "frontend/transit_state.h"
 #include "platform/files.h"
 #include "rules_fixture.h"
+#include "net/netcalls_state.h"
+#include "net/netgame_state.h"
+#include "net/session_state.h"
 #include "world/calendar.h"
+#include "world/events.h"
 #include "world/counters.h"
 #include "world/replay.h"
 #include "world/turn.h"
@@ -363,6 +367,50 @@ TEST_F(TurnRules, SubmarinesDiveAtTheirTurnEndAndSurfaceAtTheirStart) {
   gCurrentPlayer = 0;
   BeginPlayerTurn();
   EXPECT_EQ(sub.submerged, 0);
+}
+
+std::vector<u32> gSentRecordTypes;
+void CaptureSentRecord() {
+  u32 type = 0;
+  std::memcpy(&type, gReplayBuffer + kReplayLengthFieldSize, sizeof type);
+  gSentRecordTypes.push_back(type);
+}
+
+// The search for a diving submarine rolls each machine's own dice, so at the start of a turn
+// only the machine of the side to move knows which units its fog of war found: it sends them,
+// then the turn state. The peer's machine sends nothing.
+TEST_F(TurnRules, InANetworkGameTheSideToMoveSendsItsUnitsAsItsTurnBegins) {
+  Put(0, 0, kFoot, 3, 3);
+  Put(0, 1, kFoot, 4, 3);
+  struct Case {
+    const char* what;
+    u8 localPlayer;
+    bool sends;
+  };
+  const Case cases[] = {{"the side to move", 0, true}, {"the peer", 1, false}};
+  const auto keptSend = gNetCalls.sendReplay;
+  gNetCalls.sendReplay = &CaptureSentRecord;
+  gNetworkGame = 1;
+  gNetHost = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gLocalPlayer = c.localPlayer;
+    gCurrentPlayer = 0;
+    gSentRecordTypes.clear();
+    BeginPlayerTurn();
+    if (!c.sends) {
+      EXPECT_TRUE(gSentRecordTypes.empty());
+      continue;
+    }
+    // The units go in as many mass records as they fill, the turn state last.
+    ASSERT_GE(gSentRecordTypes.size(), 2u);
+    EXPECT_EQ(gSentRecordTypes.back(), kRecCommonVars);
+    for (std::size_t k = 0; k + 1 < gSentRecordTypes.size(); ++k) EXPECT_EQ(gSentRecordTypes[k], kRecAllUnits);
+  }
+  gNetworkGame = 0;
+  gNetHost = 0;
+  gLocalPlayer = 0;
+  gNetCalls.sendReplay = keptSend;
 }
 
 TEST_F(TurnRules, WeatherFollowsTheClimateAndTheDice) {
