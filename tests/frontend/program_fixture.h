@@ -42,9 +42,7 @@ inline const datakit::Kit& DemoKit() {
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("korvan_program_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = FolderFor(::getpid());
     std::filesystem::remove_all(folder_);
     std::string error;
     datakit::Kit kit;
@@ -73,6 +71,15 @@ class ProgramTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
   }
 
+ public:
+  // The demo folder the running test has in the process pid.
+  static std::filesystem::path FolderFor(pid_t pid) {
+    return std::filesystem::temp_directory_path() /
+           ("korvan_program_" + std::to_string(pid) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+
+ protected:
   // Clips play only for a fixture that says so; every other start passes over them quickly.
   virtual bool PlaysMovies() const { return false; }
   // A fixture may leave demo files out of its folder.
