@@ -68,11 +68,12 @@ using Clock = std::chrono::steady_clock;
 enum class Role { Host, Guest };
 enum class Variant { TwoSides, ThirdPlayer };
 
-// One limit for the whole game: a hang anywhere fails the test here. Each machine gives up a
-// little earlier, so it can say where it stood.
-constexpr auto kGameLimit = std::chrono::seconds(150);
+// One limit for the whole game: a hang anywhere fails the test here. A game takes well under a
+// minute on an idle machine; the room is for the sanitizer build on a busy one. Each machine
+// gives up a little earlier, so it can say where it stood.
+constexpr auto kGameLimit = std::chrono::seconds(240);
 constexpr auto kMachineLimit = kGameLimit - std::chrono::seconds(20);
-constexpr unsigned kMachineAlarmSeconds = 200;  // a machine outliving its parent's limit ends itself
+constexpr unsigned kMachineAlarmSeconds = 300;  // a machine outliving its parent's limit ends itself
 constexpr u8 kTurnsPlayed = 3;
 constexpr u32 kMidwayNetScenario = 3;  // the island scenario; network scenario 3 is stock row 3
 constexpr const char kThirdPlayerScenario[] = "trio.scn";
