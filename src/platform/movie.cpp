@@ -317,7 +317,7 @@ void FeedVoice(MovieStream& s) {
   while (true) {
     const std::size_t waiting = FifoFrames(s);
     const bool ended = s.audioEnded || s.demuxEnded;
-    if (waiting < kSlotFrames && !(ended && waiting > 0) && !(ended && waiting == 0)) return;
+    if (waiting < kSlotFrames && !ended) return;  // only whole slots until the sound ends
     const i32 slot = AIL_sample_buffer_ready(s.voice);
     if (slot < 0) return;
     if (waiting == 0) {
