@@ -113,6 +113,7 @@ std::vector<u8> GlossaryShapes(const std::vector<std::string>& classNames) {
   // Light, for the description's dark letters.
   out.push_back(At(Box(kTextBoxW, kTextBoxH, pal::kIce + 13)));
   static_assert(kHotLineX + kHotLineW < kScreenW && kFlagPanelX + kFlagPanelW < kScreenW);
+  static_assert(kHotLineY + kHotLineH <= kFlagPanelY && kFlagPanelY + kFlagPanelH <= kCellPanelY);
   static_assert(kCellPanelY + kCellPanelH <= kTextBoxY && kCellPanelX + kCellPanelW < 607);
   return WriteShapeFile(out);
 }
