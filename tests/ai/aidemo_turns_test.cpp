@@ -220,7 +220,7 @@ TEST_F(AiDemoTurns, TheOpponentsAimsAndPlansSurviveASaveAndALoadByteForByte) {
     gAiFocusList[kAiFocusEntries - 1][1] = AiFocusRec{gUnits[slot][0].x, gUnits[slot][0].y, AiFocusUnitRef(&gUnits[slot][0]), 7, 0, 0, 1};
     break;
   }
-  ASSERT_NE(gAiFocusList[kAiFocusEntries - 1][1].unitRef, 0u);
+  ASSERT_NE(+gAiFocusList[kAiFocusEntries - 1][1].unitRef, 0u);
   gSaveGame = 1;
   ASSERT_EQ(SaveScenarioFile("C:\\SAVE\\aiplan.svg"), 1);
   const std::vector<u8> first = ReadFile("SAVE/aiplan.svg");

@@ -313,7 +313,9 @@ TEST_F(AiOrderTest, WithNoEnemySpottedAPatrolHeadsNearTheNearestUnseenEnemy) {
     EXPECT_LE(std::abs(plane.x - 6), 2) << "seed " << seed;
     EXPECT_LE(std::abs(plane.y - 5), 2) << "seed " << seed;
     EXPECT_TRUE(AiIsPinnedYN(&plane));
-    ends.insert({plane.x, plane.y});
+    const u16 px = plane.x;
+    const u16 py = plane.y;
+    ends.insert({px, py});
   }
   EXPECT_GT(ends.size(), 2u) << "the point is rolled";
 
