@@ -264,7 +264,7 @@ TEST_F(GlossaryTest, TheCellsOfOneClassTellTheTypesApart) {
     return pixels;
   };
   ASSERT_GE(gGlossaryCount, 3);
-  EXPECT_NE(gEquipment[gGlossaryList[1]].shape, gEquipment[gGlossaryList[2]].shape);
+  EXPECT_NE(+gEquipment[gGlossaryList[1]].shape, +gEquipment[gGlossaryList[2]].shape);
   EXPECT_NE(cellPixels(kGlossaryFirstCellId + 1), cellPixels(kGlossaryFirstCellId + 2));
 }
 
