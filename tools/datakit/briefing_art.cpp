@@ -20,6 +20,12 @@ constexpr i32 kChoicePanelW = 462, kChoicePanelH = 62;
 constexpr i32 kChoiceW = 180, kChoiceH = 32;
 constexpr i32 kChoiceY = 277;
 constexpr i32 kFirstChoiceX = 43, kSecondChoiceX = 274;
+// Both choices sit inside the choice panel, which sits inside the panel below the text box.
+static_assert(kChoicePanelY >= kTextY + kTextH && kChoicePanelY + kChoicePanelH <= kPanelH &&
+              kChoicePanelX + kChoicePanelW <= kPanelW);
+static_assert(kFirstChoiceX >= kChoicePanelX && kFirstChoiceX + kChoiceW <= kSecondChoiceX &&
+              kSecondChoiceX + kChoiceW <= kChoicePanelX + kChoicePanelW);
+static_assert(kChoiceY >= kChoicePanelY && kChoiceY + kChoiceH <= kChoicePanelY + kChoicePanelH);
 
 // The briefing's letters are colour 0 for player 0 and 3 otherwise: side 0's text box is light,
 // side 1's dark.
