@@ -271,8 +271,15 @@ void LoadGraphicResources() {
   for (const ShapeFileRec& rec : kLaterShapeFiles) LoadRequired(rec);
 }
 
+void (*gBattleGenShapesLoadedHook)() = nullptr;
+
 void LoadBattleGenShapes() {
-  LoadOnFirstUse("batlscrn.shp", &gBattleGenShapes, "Unable to read gBattleGenShapes shapes.\n");
+  constexpr const char* kFailure = "Unable to read gBattleGenShapes shapes.\n";
+  LoadOnFirstUse("batlscrn.shp", &gBattleGenShapes, kFailure);
+  // The editor's screens take their element sizes from these frames: without them nothing
+  // could be drawn or hit.
+  if (gBattleGenShapes == nullptr) FatalError("%s", kFailure);
+  if (gBattleGenShapesLoadedHook != nullptr) gBattleGenShapesLoadedHook();
 }
 
 void (*gPurchaseShapesLoadedHook)() = nullptr;

@@ -91,6 +91,9 @@ void LoadGraphicResources();
 // Loads batlscrn.shp or purchase.shp once, when the archive holds it; a failed read is fatal.
 // (The screens they serve are defined by their own modules.)
 void LoadBattleGenShapes();
+// Run by every LoadBattleGenShapes once the file is in: the scenario editor's screen
+// definitions (set at start-up).
+extern void (*gBattleGenShapesLoadedHook)();
 void LoadPurchaseShapes();
 // Run after every LoadPurchaseShapes: the purchase screen defines itself there (set at start-up).
 extern void (*gPurchaseShapesLoadedHook)();

@@ -71,6 +71,7 @@ struct ElementRec {
   u32 value;     // free for the handlers (a button's frame, a list row, the last mouse position)
   u8 drawn;      // kDrawnMark after the default drawer drew it in the current redraw
   i16 eventMask; // kEvent* bits
+  i16 changed;   // the scenario editor's row markers: a value of the row was edited
 };
 
 // One entry of the hot list: an inclusive rectangle and its element.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editors/scenedit_state.h"
 #include "engine/debuglog.h"
 #include "engine/dlgout.h"
 #include "engine/draw.h"
@@ -152,6 +153,11 @@ void ResumeLoadedGame(bool listed) {
 void AfterLoad(bool listed) {
   if (IsGameScreenYN(gLoadSaveOkScreen)) {
     ResumeLoadedGame(listed);
+    return;
+  }
+  if (gCreateScenScreen != nullptr && gLoadSaveOkScreen == gCreateScenScreen) {
+    SetUpLoadedScenario();
+    SwitchToOkScreen();
     return;
   }
   // The scenario editor's loads join with its screen.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editors/scenedit_state.h"
 #include "engine/debuglog.h"
 #include "engine/draw.h"
 #include "engine/gametimers.h"
@@ -323,6 +324,7 @@ i32 MainMenuEditorClick(ElementRec* /*element*/) {
   SetGameMode(kModeScenarioEditor);
   gMusicCommand = kMusicStopAfterFade;
   LoadBattleGenShapes();
+  switchToScreen(gCreateScenScreen, gCreateScenScreenCount);
   gFogOfWarOn = 0;
   return 0;
 }

@@ -9,6 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "editors/crtscn.h"
+#include "editors/piknatn.h"
+#include "editors/scenedit_state.h"
+#include "editors/SETNIGHT.h"
+#include "editors/SETTRANS.h"
+#include "editors/setprest.h"
 #include "editors/mapedit.h"
 #include "editors/tilepalette.h"
 #include "engine/debuglog.h"
@@ -198,6 +204,12 @@ void ClearUnitsAndPlayers() {
   }
 }
 
+// The scenario editor's two screens take their sizes from batlscrn.shp; each is built once.
+void DefineBattleGenScreens() {
+  DefineCreateScenarioScreen();
+  DefinePickNationScreen();
+}
+
 // The front end's texts and lazily defined screens live on the program heap and go with it.
 void ForgetFrontEndHeapBlocks() {
   DropGlobeHoverMarker();
@@ -209,6 +221,10 @@ void ForgetFrontEndHeapBlocks() {
   gTransitionScreenCount = 0;
   gPurchaseScreen = nullptr;
   gPurchaseScreenCount = 0;
+  gCreateScenScreen = nullptr;
+  gCreateScenScreenCount = 0;
+  gPickNationScreen = nullptr;
+  gPickNationScreenCount = 0;
   // The world reaches the map element through the game screen, so it must not outlive the heap.
   gMainGameScreen = nullptr;
   gCurrentScreen = nullptr;
@@ -275,10 +291,13 @@ void InitScreens() {
   InstallCombatView();
   DefineLoadSaveScreen();
   DefineGlossaryScreen();
+  DefineSetPrestigeScreen();
+  DefineSetNightScreen();
   DefineDeployScreen();
   DefineRightMenuScreen();
   DefineLeftMenuScreen();
   DefineDlgOutScreen();
+  DefineSetTransportsScreen();
   DefineNationHexScreen();
   DefineDlgInScreen();
   DefineAudioControlScreen();
@@ -308,6 +327,8 @@ int InitGame(void* instance, int showCommand) {
   gFatalShutdownHook = &ShutDownGame;
   gScreenSwitchHook = &OnScreenSwitch;
   gPurchaseShapesLoadedHook = &DefinePurchaseScreen;
+  gBattleGenShapesLoadedHook = &DefineBattleGenScreens;
+  gCreateScenSaveKey = &DeployScreenSaveScenarioClick;
   gSavedGameLoadedHook = &UpdateMenuButtonEnables;
   gResetGameStateHook = &ResetGameState;
   gProceedAfterScenarioHook = &ProceedAfterScenario;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "editors/scenedit_state.h"
 #include "engine/debuglog.h"
 #include "engine/graph.h"
 #include "engine/prefs.h"
@@ -56,6 +57,7 @@ void OnScreenSwitch(ElementRec* leaving, ElementRec* entering) {
   if (entering != nullptr && entering == gPickScenScreen) SetGameMode(kModeScenarioGame);
   if (entering != nullptr && entering == gMultiplayerStartScreen) gMusicCommand = 0;
   if (entering != nullptr && entering == gPickCampScreen) SetGameMode(kModeCampaign);
+  if (entering != nullptr && entering == gCreateScenScreen) SetGameMode(kModeScenarioEditor);
   if (entering == gMainMenuScreen) {
     EnterMainMenu();
   } else if (leaving != nullptr && leaving == gMainMenuScreen) {

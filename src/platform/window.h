@@ -83,6 +83,7 @@ inline constexpr u32 VK_SUBTRACT = 0x6D;
 inline constexpr u32 VK_DECIMAL = 0x6E;
 inline constexpr u32 VK_DIVIDE = 0x6F;
 inline constexpr u32 VK_F1 = 0x70;  // ..VK_F12 = 0x7B
+inline constexpr u32 VK_F2 = 0x71;
 inline constexpr u32 VK_F4 = 0x73;
 inline constexpr u32 VK_F10 = 0x79;
 inline constexpr u32 VK_F12 = 0x7B;

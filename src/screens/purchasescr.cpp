@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "editors/crtscn.h"
+#include "editors/scenedit_state.h"
 #include "engine/debuglog.h"
 #include "engine/dlgout.h"
 #include "engine/draw.h"
@@ -462,9 +463,9 @@ void FixHexNations() {
 i32 PurchaseScreenExit(ElementRec* element) {
   if (element != nullptr) element->value = kButtonUpFrame;
   if (InEditorYN()) {
-    // The create-scenario screen it returns to is not built yet; its art is loaded for it.
+    FreePurchaseShapes();
     LoadBattleGenShapes();
-    gRedrawNeeded = 1;
+    switchToScreen(gCreateScenScreen, gCreateScenScreenCount);
     return 0;
   }
   if (InTransitYN()) {

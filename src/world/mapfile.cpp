@@ -24,6 +24,7 @@
 #include "screens/purchase_state.h"
 #include "world/bytes.h"
 #include "world/turn_state.h"
+#include "world/units.h"
 
 char gMapFileName[kMapFileNameSize];   // name of the loaded map or scenario file
 char gLastMapName[kLastMapNameSize];   // path of the map file last read or written
@@ -288,6 +289,32 @@ void CommitMapData(MapData&& map, const PlaceNameTable& names, const char* names
   gShownMap = gMap;
 }
 
+// A map loaded over a scenario may be smaller than the one its units and deployment hexes were
+// placed on: what lies outside would make the saved scenario unreadable, so units there wait off
+// the map again and such deployment hexes are dropped.
+void FitScenarioToMap() {
+  const u16 w = gMap.width, h = gMap.height;
+  bool moved = false;
+  for (auto& slots : gUnits) {
+    for (UnitRec& u : slots) {
+      if (u.strength == 0 || u.offMap != 0 || u.containerSlot != kNoSlot) continue;
+      if (u.x < w && u.y < h) continue;
+      u.offMap = 1;
+      u.x = kUnplacedPos;
+      u.y = kUnplacedPos;
+      moved = true;
+    }
+  }
+  if (moved) RebuildUnitMap();
+  for (u32 p = 0; p < kPlayerCount; ++p) {
+    for (u32 i = gScenario.deployHexCount[p]; i-- > 0;) {
+      if (i >= kDeployHexRoom) continue;
+      const DeployHexRec& hex = gScenario.deployHexes[i][p];
+      if (hex.x >= w || hex.y >= h) RemoveDeployHex(p, i);
+    }
+  }
+}
+
 int LoadMapFile(const char* path) {
   std::vector<u8> bytes;
   std::string opened;
@@ -323,6 +350,7 @@ int LoadMapFile(const char* path) {
   }
 
   CommitMapData(std::move(map), names, "Unable to allocate memory for the terrain strings.\n");
+  FitScenarioToMap();
   std::string fileName(FileNamePart(opened));
   CopyText(gMapFileName, fileName.c_str());
   gDeployHoverUnit = nullptr;

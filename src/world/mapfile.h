@@ -81,6 +81,8 @@ void CommitMapData(MapData&& map, const PlaceNameTable& names, const char* names
 // tells the player). A loaded map is announced with its type in a message box, and a second
 // box says when its place-name file is missing.
 int LoadMapFile(const char* path);
+// Units placed outside the current map go back off it; deployment hexes outside it are dropped.
+void FitScenarioToMap();
 
 // Writes the map file and its place-name file; false when either could not be written (the
 // player is told) or when the file exists and the player does not answer Yes to writing over it.

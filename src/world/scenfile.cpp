@@ -721,6 +721,12 @@ std::vector<u8> BuildScenarioFile() {
 
 int SaveScenarioFile(const char* path) {
   if (path == nullptr) return 0;
+  // A scenario without hexes could never be read back.
+  if (gMap.hexes == nullptr || gMap.width == 0 || gMap.height == 0) {
+    DebugPrint("No map to save with %s\n", path);
+    DlgOut(TempText(kSaveFailedTitleText), kDlgOutCentre, TempText(kSaveFailedText));
+    return 0;
+  }
   const std::vector<u8> bytes = BuildScenarioFile();
   if (!WriteGameFileAtomic(path, bytes.data(), bytes.size())) {
     DebugPrint("Unable to save %s\n", path);

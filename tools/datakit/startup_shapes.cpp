@@ -82,6 +82,52 @@ Canvas Marked(Canvas face, bool accept) {
   return face;
 }
 
+// The scenario editor's pieces of buttons.shp: the column headers (20/21 their size; 32/33 the
+// allied one edited or not, 34/35 the axis one not edited or edited), a selector's three states
+// (22 off, 23 on, 24 the third), the changed-row marker 29, the facing (49/50) and first-player
+// (51/52) pictures and the pressed debug button 3.
+void AddEditorButtons(std::vector<Frame>& out) {
+  auto header = [](const char* word, bool edited, u8 group) {
+    Canvas c(80, 18, edited ? pal::SideColour(group, 3) : pal::kSteel + 2);
+    c.Bevel(0, 0, 80, 18, edited);
+    c.TextCentred(0, 0, 80, 18, word, edited ? pal::kWhite : pal::kSteel + 2 + 8, false);
+    return c;
+  };
+  out[20] = At(header("Axis", false, pal::kSideAxis));
+  out[21] = At(header("Allies", false, pal::kSideAllied));
+  out[32] = At(header("Allies", true, pal::kSideAllied));
+  out[33] = At(header("Allies", false, pal::kSideAllied));
+  out[34] = At(header("Axis", false, pal::kSideAxis));
+  out[35] = At(header("Axis", true, pal::kSideAxis));
+  for (u32 i : {22u, 23u, 24u}) {
+    Canvas selector(22, 14, pal::kSteel + 2);
+    selector.Bevel(0, 0, 22, 14, false);
+    if (i == 23) selector.FillRect(4, 3, 14, 8, pal::kGreen);
+    if (i == 24) selector.FillRect(4, 3, 14, 8, pal::kOrange);
+    out[i] = At(selector);
+  }
+  Canvas changed(14, 14, pal::kSteel + 2);
+  changed.Bevel(0, 0, 14, 14, false);
+  changed.FillCircle(7, 7, 3, pal::kRed);
+  out[29] = At(changed);
+  for (u32 i : {49u, 50u}) {
+    Canvas facing(40, 30, pal::kSteel + 3);
+    const bool right = i == 50;
+    const Point arrow[] = {{right ? 8 : 32, 10}, {right ? 24 : 16, 10}, {right ? 24 : 16, 4},
+                           {right ? 34 : 6, 15},  {right ? 24 : 16, 26}, {right ? 24 : 16, 20},
+                           {right ? 8 : 32, 20}};
+    facing.FillPolygon(arrow, pal::kText);
+    out[i] = At(facing);
+  }
+  for (u32 i : {51u, 52u}) {
+    Canvas first(40, 30, pal::SideColour(i == 51 ? pal::kSideAxis : pal::kSideAllied, 3));
+    first.Rect(0, 0, 40, 30, pal::kBlack);
+    first.TextCentred(0, 0, 40, 30, "1st", pal::kWhite, false);
+    out[i] = At(first);
+  }
+  out[3] = At(ButtonOf(68, 18, "", ButtonState::Pressed));
+}
+
 // What the screens draw of buttons.shp: 31 up and 30 pressed for standard buttons, 45/44 accept,
 // 55/54 refuse, 25/26 the toggle, 17 and 68..70 the hot-text panels, 36..42 and 58/60 the scroll arrows, 67 the
 // submerged mark, 71 the no-action mark, 62..66 the owner markers.
@@ -145,6 +191,7 @@ std::vector<u8> ButtonShapes() {
   done.Line(0, 0, 7, 7, pal::kRed);
   done.Line(7, 0, 0, 7, pal::kRed);
   out[71] = At(done, -42, -26);
+  AddEditorButtons(out);
   return WriteShapeFile(out);
 }
 
@@ -270,9 +317,6 @@ constexpr PanelFileRec kPanelFiles[] = {
     {"creatnet.shp", kScreenW, kScreenH, "Create", 18},
     {"waitroom.shp", kScreenW, kScreenH, "Waiting room", 4},
     {"flagbag.shp", 160, 120, "Nations", 2},
-    {"aibucket.shp", 400, 300, "Prestige", 32},
-    {"dayntscn.shp", 400, 300, "Night turns", 4},
-    {"selunit.shp", 400, 300, "Transports", 32},
     {"setprest.shp", 360, 380, "Hex nation", 4},
     {"indicatr.shp", 16, 16, "", 2},
     {"plcemnt.shp", 40, 30, "", 8},
