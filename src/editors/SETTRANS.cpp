@@ -87,8 +87,8 @@ bool FormSetTransStats(SetTransStatRec (&rows)[kSetTransStatRows]) {
   if (CandidateCount() == 0 || choice == kNoEquipment || choice >= gEquipCount) return false;
   const EquipRec& q = gEquipment[choice];
   for (u32 r = 0; r < kSetTransStatRows; ++r) {
-    // The labels are texts 76 and 78 to 92.
-    rows[r].label = TempText(r == 0 ? kFirstLabelText : kFirstLabelText + 1 + r);
+    // The labels are texts 76, 78 and 80 to 92.
+    rows[r].label = TempText(r == 0 ? kFirstLabelText : r == 1 ? kFirstLabelText + 2 : kFirstLabelText + 2 + r);
     rows[r].value[0] = '\0';
   }
   auto put = [&rows](u32 r, i32 n) { std::snprintf(rows[r].value, sizeof rows[r].value, "%d", n); };

@@ -21,26 +21,6 @@ namespace {
 class DeployRoadTest : public deployfix::DeployTest {
  protected:
   static ElementRec& Purchase(i16 id) { return ElementOf(gPurchaseScreen, gPurchaseScreenCount, id); }
-  // A free hex in view where the unit may stand without a transport (and, outside the editor,
-  // lit for it), near the view's centre.
-  static bool FreeHexInView(UnitRec* u, u16* x, u16* y) {
-    const i32 cx = gMap.viewX + 5, cy = gMap.viewY + 3;
-    for (i32 r = 0; r < 4; ++r) {
-      for (i32 dy = -r; dy <= r; ++dy) {
-        for (i32 dx = -r; dx <= r; ++dx) {
-          const i32 hx = cx + dx, hy = cy + dy;
-          if (hx < 0 || hy < 0 || hx >= gMap.width || hy >= gMap.height) continue;
-          u16 t = 0;
-          const u16 px = static_cast<u16>(hx), py = static_cast<u16>(hy);
-          if (GetUnitAtHex(px, py, kLayerAir) != nullptr || !CanPlaceUnitYN(u, px, py, &t) || t != kNoEquip) continue;
-          *x = px;
-          *y = py;
-          return true;
-        }
-      }
-    }
-    return false;
-  }
   // The first of the side's deployment hexes where the unit may stand on its own.
   static bool LitHexFor(UnitRec* u, u16* x, u16* y) {
     for (u32 i = 0; i < gScenario.deployHexCount[0]; ++i) {
