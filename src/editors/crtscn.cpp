@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editors/mapsize.h"
 #include "editors/piknatn.h"
 #include "editors/scendate.h"
 #include "editors/scenedit_state.h"
 #include "editors/scenfields.h"
 #include "editors/SETNIGHT.h"
 #include "editors/setprest.h"
+#include "editors/thirdplayer.h"
 #include "editors/SETTRANS.h"
 #include "engine/debuglog.h"
 #include "engine/dlgin.h"
@@ -57,6 +59,7 @@ constexpr u16 kNoEquipment = 0xFFFF;
 constexpr u32 kCaptionBlockSize = 64;
 constexpr u8 kCaptionColour = 151;
 constexpr u8 kFlagSlots = 5;
+constexpr u8 kThirdPlayer = 2;
 
 // Temp texts the screen shows.
 constexpr u32 kLeaveQuestionText = 207;
@@ -228,7 +231,7 @@ constexpr ElementDefRec kLaterElements[] = {
 // Debug mode only: the bonus date, the days of starting weather, two captions and the core limits.
 constexpr ElementDefRec kDebugElements[] = {
     {77, 580, 460, F, 68, 18, 0, 2, &CreateScenarioScreenDrawBonusDate, &CreateScenarioScreenStateButtonDown,
-     kNone, kNone, false},
+     &CreateScenarioScreenEditBonusDate, kNone, false},
     {89, 420, 460, F, 68, 18, 0, 2, &CreateScenarioScreenDrawWeatherDays, &CreateScenarioScreenStateButtonDown,
      &CreateScenarioScreenEditWeatherDays, kNone, false},
     {90, 489, 460, F, 50, 20, 0, 0, kNone, kNone, kNone, kNone, false},
@@ -420,6 +423,7 @@ void DefineCreateScenarioScreen() {
   if (gDebugMode != 0) FillDebugElements(e, at);
   e[0].noFill = 0;
   e[0].hotKey = gHotKeys[kThirdPlayerHotKey];
+  e[0].onKey = &CreateScenarioScreenThirdPlayerKey;
   e[3].hotKey = kVirtualKeyCodeBase + VK_F2;
   e[3].onKey = gCreateScenSaveKey;
   gCreateScenScreen = e;
@@ -657,5 +661,38 @@ i32 CreateScenarioScreenDrawSeaTransportButton(ElementRec* element) {
 
 i32 CreateScenarioScreenDrawAirTransportButton(ElementRec* element) {
   DrawShape(&gScreenView, gBattleGenShapes, element->state != 0 ? 41 : 40, element->x, element->y, __LINE__, kModule);
+  return 0;
+}
+
+i32 CreateScenarioScreenThirdPlayerKey(ElementRec* /*element*/) {
+  RunThirdPlayerDialog();
+  switch (gThirdPlayerEditMode) {
+    case kThirdPlayerEditPrestige:
+      gCurrentPlayer = kThirdPlayer;
+      switchToScreen(gSetPrestScreen, gSetPrestScreenCount);
+      break;
+    case kThirdPlayerEditNations:
+      gCurrentPlayer = kThirdPlayer;
+      gPickNationPlayer = kThirdPlayer;
+      switchToScreen(gPickNationScreen, gPickNationScreenCount);
+      break;
+    case kThirdPlayerEditSeaTransport:
+      gCurrentPlayer = kThirdPlayer;
+      CollectSeaTransportChoices();
+      gSetTransClass = kSetTransSea;
+      switchToScreen(gSetTransScreen, gSetTransScreenCount);
+      break;
+    case kThirdPlayerEditAirTransport:
+      gCurrentPlayer = kThirdPlayer;
+      CollectAirTransportChoices();
+      gSetTransClass = kSetTransAir;
+      switchToScreen(gSetTransScreen, gSetTransScreenCount);
+      break;
+    default:
+      // The dialog's area is repainted at once.
+      gRedrawNeeded = 1;
+      RedrawScreen(gCreateScenScreen, gCreateScenScreenCount);
+      break;
+  }
   return 0;
 }

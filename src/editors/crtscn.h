@@ -73,6 +73,9 @@ i32 CreateScenarioScreenPickTransportClick(ElementRec* element);
 i32 CreateScenarioScreenPress(ElementRec* element);
 i32 CreateScenarioScreenDrawSeaTransportButton(ElementRec* element);
 i32 CreateScenarioScreenDrawAirTransportButton(ElementRec* element);
+// The hot key (hot-key entry 16) of the screen: the third-player dialog, then the sub-screen it
+// asked for, edited for player 2.
+i32 CreateScenarioScreenThirdPlayerKey(ElementRec* element);
 
 // The help line's text for an element id (the victory and turn texts by what is shown).
 void FormCreateScenHelp(i16 id, u32 side, char* out, u32 size);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editors/crtscn.h"
+#include "editors/mapsize.h"
 #include "editors/scenedit_state.h"
 #include "engine/debuglog.h"
 #include "engine/dlgin.h"
@@ -505,6 +506,16 @@ i32 CreateScenarioScreenDrawBonusDate(ElementRec* element) {
   char text[32];
   std::snprintf(text, sizeof text, "*BD%d/%d", gScenario.bonusMonth, gScenario.bonusYear);
   DrawStateButton(element, text);
+  return 0;
+}
+
+i32 CreateScenarioScreenEditBonusDate(ElementRec* element) {
+  // Cancel answers 65535, whose low byte has always been stored.
+  const u16 month = AskForNumber("Enter new bonus MONTH");
+  if (IsBonusMonthAcceptedYN(month)) gScenario.bonusMonth = static_cast<u8>(month);
+  const u16 year = AskForNumber("Enter new bonus YEAR");
+  if (IsBonusYearAcceptedYN(year)) gScenario.bonusYear = static_cast<u8>(year);
+  EndStateButton(element);
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "createscen_fixture.h"
 #include "editors/piknatn.h"
@@ -11,7 +12,9 @@
 #include "engine/startup.h"
 #include "engine/texts.h"
 #include "screens/purchasescr.h"
+#include "frontend/loadsave.h"
 #include "world/map_state.h"
+#include "world/mapfile.h"
 #include "world/scenario_state.h"
 #include "world/units.h"
 
@@ -146,6 +149,62 @@ TEST_F(CreateScenTest, TheHelpLineFollowsWhatIsShown) {
   gScenario.startWeather = 200;  // a file's value past the weather names
   FormCreateScenHelp(34, 0, help, sizeof help);
   EXPECT_EQ(std::string(help), std::string(gTempText[34]) + " ()");
+}
+
+}  // namespace
+
+namespace {
+
+class CreateScenWithMapTest : public CreateScenTest {
+ protected:
+  void SetUp() override {
+    CreateScenTest::SetUp();
+    if (HasFatalFailure()) return;
+    SDL_Event enter = Enter();
+    SDL_PushEvent(&enter);
+    ASSERT_EQ(LoadMapFile("C:\\MAPS\\isles.map"), 1);
+    Run({});
+    ASSERT_EQ(gCurrentScreen, gCreateScenScreen);
+  }
+};
+
+TEST_F(CreateScenWithMapTest, ExitAsksToSaveAndCancellingTheSaveKeepsEverything) {
+  gScenario.startPrestige[0] = 1234;
+  ASSERT_TRUE(ClickThen(Scen(kCreateScenExitId), {Typed('y')}));
+  ASSERT_EQ(gCurrentScreen, gLoadSaveScreen);
+  EXPECT_EQ(gLoadSaveMode, kSaveMode);
+  EXPECT_STREQ(gLoadSavePattern, "*.scn");
+  EXPECT_EQ(gLoadSaveOkScreen, gMainMenuScreen) << "a save leaves the editor";
+  ASSERT_TRUE(Click(gLoadSaveScreen[1]));
+  ASSERT_EQ(gCurrentScreen, gCreateScenScreen);
+  EXPECT_EQ(gScenario.startPrestige[0], 1234);
+  EXPECT_NE(gMap.hexes, nullptr);
+  EXPECT_NE(gBattleGenShapes, nullptr);
+}
+
+TEST_F(CreateScenWithMapTest, ExitWithoutSavingLeavesForTheMainMenu) {
+  ASSERT_TRUE(ClickThen(Scen(kCreateScenExitId), {Typed('n')}));
+  EXPECT_EQ(gCurrentScreen, gMainMenuScreen);
+  EXPECT_EQ(gBattleGenShapes, nullptr);
+}
+
+TEST_F(CreateScenTest, TheNameIsAskedAndACancelledDescriptionIsKept) {
+  ASSERT_NE(gScenarioName, nullptr);
+  std::strcpy(gScenarioName, "Ab");
+  ASSERT_TRUE(ClickThen(Scen(kCreateScenNameId), {Key(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE), Typed('Z'), Enter()}));
+  EXPECT_STREQ(gScenarioName, "AZ") << "the name starts from the current one";
+  char* const before = gScenarioDescription;
+  const std::string text = before != nullptr ? before : "";
+  // The dialog's Cancel and OK are drawn at (410, 318) and (330, 318).
+  ASSERT_TRUE(ClickThen(Scen(kCreateScenDescriptionId),
+                        {Typed('Q'), Motion(410, 318), Button(true, 410, 318), Button(false, 410, 318)}));
+  EXPECT_EQ(gScenarioDescription, before);
+  EXPECT_EQ(std::string(gScenarioDescription != nullptr ? gScenarioDescription : ""), text);
+  EXPECT_EQ(Scen(kCreateScenDescriptionId).value, 0u);
+  ASSERT_TRUE(ClickThen(Scen(kCreateScenDescriptionId),
+                        {Typed('Q'), Motion(330, 318), Button(true, 330, 318), Button(false, 330, 318)}));
+  ASSERT_NE(gScenarioDescription, nullptr);
+  EXPECT_NE(std::string(gScenarioDescription).find('Q'), std::string::npos) << "an accepted text replaces it";
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // One scripted run through the window system: the main menu's Editor button; a demo map loaded
-// from the create-scenario screen; the axis prestige typed into its box; OK to the purchase
+// from the create-scenario screen; the axis prestige typed into its box; Alt+T and the third
+// player enabled; OK to the purchase
 // screen, a unit bought and Done onto the deploy screen; the unit placed and the scenario saved
 // by a typed name; back to the main menu, into the editor again and the saved scenario loaded:
-// its prestige shows in the box and the unit stands where it was placed.
+// its prestige shows in the box, the third player is in and the unit stands where it was placed.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -64,6 +65,17 @@ TEST_F(EditorRoadTest, AScenarioMadeFromAMapIsSavedAndLoadedBackIntoTheEditor) {
   ASSERT_TRUE(TypeInto(Scen(kCreateScenPrestigeId[0]), "1500"));
   EXPECT_EQ(gScenario.startPrestige[0], 1500);
 
+  // Alt+T: the third-player dialog; "Enable 3rd Player" ticked and OK.
+  ASSERT_TRUE(Run({Key(SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT), Key(SDLK_t, SDL_SCANCODE_T, KMOD_LALT), Typed('t'),
+                   Typed(' '), Enter()}));
+  ASSERT_EQ(gCurrentScreen, gCreateScenScreen);
+  ASSERT_EQ(gPlayers[2].state, kPlayerActive);
+  if (gScenario.nationCount[2] == 0) {
+    // The third player needs a nation before OK goes on.
+    gScenario.nations[0][2] = 5;
+    gScenario.nationCount[2] = 1;
+  }
+
   ASSERT_TRUE(ClickThen(Scen(kCreateScenOkId), {Enter()}));
   ASSERT_EQ(gCurrentScreen, gPurchaseScreen);
   ASSERT_TRUE(Click(Purchase(37)));
@@ -100,6 +112,7 @@ TEST_F(EditorRoadTest, AScenarioMadeFromAMapIsSavedAndLoadedBackIntoTheEditor) {
   EXPECT_EQ(+placed.x, x);
   EXPECT_EQ(+placed.y, y);
   EXPECT_EQ(+placed.offMap, 0);
+  EXPECT_EQ(gPlayers[2].state, kPlayerActive) << "the third player is in the saved scenario";
 
   // The box shows the loaded prestige: the same pixels as 1500 drawn afresh, not those of another.
   RedrawScreen(gCurrentScreen, gCurrentScreenCount);

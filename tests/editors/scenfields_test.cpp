@@ -7,6 +7,7 @@
 #include "createscen_fixture.h"
 #include "editors/scendate.h"
 #include "editors/scenfields.h"
+#include "engine/equip.h"
 #include "engine/startup.h"
 #include "engine/texts.h"
 #include "world/equipavail.h"
@@ -264,12 +265,24 @@ TEST_F(CreateScenTest, FlagClicksMakeANationTheMainOne) {
   }
 }
 
-TEST(TransportChoicesTest, TheFourLowestBuyableIdsAreCandidates) {
-  // Find the class-19 types the demo equipment has, then ask for them by a nation that buys all.
+TEST_F(CreateScenTest, TheCandidatesAreTheFourLowestBuyableIds) {
   gCurrentPlayer = 0;
   CollectSeaTransportChoices();
-  EXPECT_LE(gSeaTransportChoiceCount, kTransportChoiceRoom);
-  for (u32 i = 1; i < gSeaTransportChoiceCount; ++i) EXPECT_LT(gSeaTransportChoices[i - 1], gSeaTransportChoices[i]);
+  std::vector<u16> expected(gSeaTransportChoices, gSeaTransportChoices + gSeaTransportChoiceCount);
+  ASSERT_FALSE(expected.empty()) << "the demo side buys a sea transport";
+  ASSERT_LT(expected.size(), 4u);
+  // Five more models of the first one, after every other type.
+  const u16 savedCount = gEquipCount;
+  ASSERT_LE(savedCount + 5u, kEquipCapacity);
+  for (u16 k = 0; k < 5; ++k) {
+    gEquipment[savedCount + k] = gEquipment[expected[0]];
+    expected.push_back(static_cast<u16>(savedCount + k));
+  }
+  gEquipCount = static_cast<u16>(savedCount + 5);
+  CollectSeaTransportChoices();
+  gEquipCount = savedCount;
+  ASSERT_EQ(gSeaTransportChoiceCount, 4);
+  for (u32 i = 0; i < 4; ++i) EXPECT_EQ(gSeaTransportChoices[i], expected[i]) << i;
 }
 
 TEST_F(CreateScenTest, DebugRulesRefuseWhatTheirBytesCannotHold) {
@@ -354,6 +367,61 @@ TEST_F(CreateScenDebugTest, TheDebugLineHasItsFieldsAndCaptions) {
     EXPECT_EQ(Nth(c.index).state, 2) << "the button is up again";
   }
   EXPECT_EQ(gPlayers[0].coreSlots, 80) << "the two limits make the core slots";
+}
+
+TEST_F(CreateScenDebugTest, TheBonusDateTakesTwoPromptsAnswers) {
+  struct Case {
+    const char* what;
+    std::vector<SDL_Event> keys;
+    u8 month, year;
+  };
+  auto typed = [](const std::string& text) {
+    std::vector<SDL_Event> out;
+    for (char c : text) out.push_back(Typed(c));
+    return out;
+  };
+  auto join = [](std::vector<SDL_Event> a, const std::vector<SDL_Event>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const SDL_Event enter = Key(SDLK_RETURN, SDL_SCANCODE_RETURN), escape = Key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+  const Case cases[] = {
+      {"July 1944", join(join(typed("7"), {enter}), join(typed("44"), {enter})), 7, 44},
+      {"a thirteenth month and a year past a byte", join(join(typed("13"), {enter}), join(typed("300"), {enter})), 7,
+       44},
+      {"both cancelled", {escape, escape}, 255, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ElementRec& e = Nth(84);
+    const i32 x = e.x + e.w / 2, y = e.y + e.h / 2;
+    std::vector<SDL_Event> events = {Motion(x, y), Button(true, x, y), Button(false, x, y)};
+    events.insert(events.end(), c.keys.begin(), c.keys.end());
+    for (SDL_Event& ev : events) EXPECT_EQ(SDL_PushEvent(&ev), 1);
+    ASSERT_TRUE(Run({}));
+    EXPECT_EQ(gScenario.bonusMonth, c.month);
+    EXPECT_EQ(gScenario.bonusYear, c.year);
+    EXPECT_EQ(Nth(84).state, 2);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CreateScenTest, EachSideCanBuyTransportsInNovember1943) {
+  gScenario.month = 11;
+  gScenario.day = 1;
+  gScenario.year = 43;
+  for (u32 side = 0; side < 2; ++side) {
+    EXPECT_NE(FindFirstBuyableEquip(side, 19), -1) << "sea, side " << side;
+    EXPECT_NE(FindFirstBuyableEquip(side, 18), -1) << "air, side " << side;
+    gCurrentPlayer = static_cast<u8>(side);
+    CollectSeaTransportChoices();
+    CollectAirTransportChoices();
+    EXPECT_GT(gSeaTransportChoiceCount, 0) << side;
+    EXPECT_GT(gAirTransportChoiceCount, 0) << side;
+  }
 }
 
 }  // namespace
