@@ -40,7 +40,13 @@ bool IsSeaYN() { return gSetTransClass == kSetTransSea; }
 u32 Player() { return gCurrentPlayer < kPlayerCount ? gCurrentPlayer : 0; }
 u8 CandidateCount() { return IsSeaYN() ? gSeaTransportChoiceCount : gAirTransportChoiceCount; }
 u16 Candidate(u32 c) { return IsSeaYN() ? gSeaTransportChoices[c] : gAirTransportChoices[c]; }
-u16& Choice() { return IsSeaYN() ? gScenario.seaTransportEquip[Player()] : gScenario.airTransportEquip[Player()]; }
+u16 Choice() { return IsSeaYN() ? gScenario.seaTransportEquip[Player()] : gScenario.airTransportEquip[Player()]; }
+void SetChoice(u16 equip) {
+  if (IsSeaYN())
+    gScenario.seaTransportEquip[Player()] = equip;
+  else
+    gScenario.airTransportEquip[Player()] = equip;
+}
 
 u32 CellOf(const ElementRec* e) { return e->value; }
 
@@ -131,7 +137,7 @@ i32 SetTransScreenDrawChoice(ElementRec* element) {
 i32 SetTransScreenChoiceClick(ElementRec* element) {
   const u32 c = CellOf(element);
   if (c >= CandidateCount()) return 0;
-  Choice() = Candidate(c);
+  SetChoice(Candidate(c));
   gRedrawNeeded = 1;
   return 0;
 }

@@ -50,12 +50,15 @@ void DrawCell(const ElementRec* e, u16 n) {
   ShowTextInRect(text, e->x, e->y, e->x + e->w, e->y + e->h, 1, kTextColour);
 }
 
-void EditCell(const ElementRec* e, u16& cell, bool (*accepted)(i32)) {
-  const i32 current = cell;
-  const i32* typed = EditNumberField(gSetPrestBackground, kCellFrame, e->x, e->y, &current, kCellDigits);
-  if (typed != nullptr && typed != reinterpret_cast<const i32*>(kFieldEndedElsewhere) && accepted(*typed))
-    cell = static_cast<u16>(*typed);
+// The cell's new value, or the current one when the entry is refused or cancelled. (The tables
+// are packed, so the cells are read and written by value.)
+u16 EditCell(const ElementRec* e, u16 current, bool (*accepted)(i32)) {
+  const i32 shown = current;
+  const i32* typed = EditNumberField(gSetPrestBackground, kCellFrame, e->x, e->y, &shown, kCellDigits);
   gRedrawNeeded = 1;
+  if (typed != nullptr && typed != reinterpret_cast<const i32*>(kFieldEndedElsewhere) && accepted(*typed))
+    return static_cast<u16>(*typed);
+  return current;
 }
 
 }  // namespace
@@ -114,12 +117,14 @@ i32 SetPrestScreenDrawTurnPrestige(ElementRec* element) {
 }
 
 i32 SetPrestScreenAiPrestigeClick(ElementRec* element) {
-  EditCell(element, gScenario.aiPrestige[TurnOf(element)][Player()], &IsAiPrestigeAcceptedYN);
+  const u32 t = TurnOf(element), p = Player();
+  gScenario.aiPrestige[t][p] = EditCell(element, gScenario.aiPrestige[t][p], &IsAiPrestigeAcceptedYN);
   return 0;
 }
 
 i32 SetPrestScreenTurnPrestigeClick(ElementRec* element) {
-  EditCell(element, gScenario.turnPrestige[TurnOf(element)][Player()], &IsTurnPrestigeAcceptedYN);
+  const u32 t = TurnOf(element), p = Player();
+  gScenario.turnPrestige[t][p] = EditCell(element, gScenario.turnPrestige[t][p], &IsTurnPrestigeAcceptedYN);
   return 0;
 }
 

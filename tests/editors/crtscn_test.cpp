@@ -177,7 +177,7 @@ TEST_F(CreateScenWithMapTest, ExitAsksToSaveAndCancellingTheSaveKeepsEverything)
   EXPECT_EQ(gLoadSaveOkScreen, gMainMenuScreen) << "a save leaves the editor";
   ASSERT_TRUE(Click(gLoadSaveScreen[1]));
   ASSERT_EQ(gCurrentScreen, gCreateScenScreen);
-  EXPECT_EQ(gScenario.startPrestige[0], 1234);
+  EXPECT_EQ(+gScenario.startPrestige[0], 1234);
   EXPECT_NE(gMap.hexes, nullptr);
   EXPECT_NE(gBattleGenShapes, nullptr);
 }

@@ -77,12 +77,12 @@ TEST_F(CreateScenTest, ASmallerMapKeepsTheScenarioReadable) {
     for (u32 slot = 0; slot < kUnitSlotCount; ++slot) {
       const UnitRec& u = gUnits[slot][p];
       if (u.strength == 0 || u.offMap != 0 || u.containerSlot != kNoSlot) continue;
-      EXPECT_LT(u.x, 12) << "slot " << slot;
-      EXPECT_LT(u.y, 10) << "slot " << slot;
+      EXPECT_LT(+u.x, 12) << "slot " << slot;
+      EXPECT_LT(+u.y, 10) << "slot " << slot;
     }
     for (u32 i = 0; i < gScenario.deployHexCount[p]; ++i) {
-      EXPECT_LT(gScenario.deployHexes[i][p].x, 12u);
-      EXPECT_LT(gScenario.deployHexes[i][p].y, 10u);
+      EXPECT_LT(+gScenario.deployHexes[i][p].x, 12u);
+      EXPECT_LT(+gScenario.deployHexes[i][p].y, 10u);
     }
   }
   std::filesystem::create_directories(folder_ / "SAVE");

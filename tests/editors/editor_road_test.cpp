@@ -63,13 +63,13 @@ TEST_F(EditorRoadTest, AScenarioMadeFromAMapIsSavedAndLoadedBackIntoTheEditor) {
   ASSERT_NE(gMap.hexes, nullptr);
 
   ASSERT_TRUE(TypeInto(Scen(kCreateScenPrestigeId[0]), "1500"));
-  EXPECT_EQ(gScenario.startPrestige[0], 1500);
+  EXPECT_EQ(+gScenario.startPrestige[0], 1500);
 
   // Alt+T: the third-player dialog; "Enable 3rd Player" ticked and OK.
   ASSERT_TRUE(Run({Key(SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT), Key(SDLK_t, SDL_SCANCODE_T, KMOD_LALT), Typed('t'),
                    Typed(' '), Enter()}));
   ASSERT_EQ(gCurrentScreen, gCreateScenScreen);
-  ASSERT_EQ(gPlayers[2].state, kPlayerActive);
+  ASSERT_EQ(+gPlayers[2].state, kPlayerActive);
   if (gScenario.nationCount[2] == 0) {
     // The third player needs a nation before OK goes on.
     gScenario.nations[0][2] = 5;
@@ -102,17 +102,17 @@ TEST_F(EditorRoadTest, AScenarioMadeFromAMapIsSavedAndLoadedBackIntoTheEditor) {
   ASSERT_EQ(gCurrentScreen, gMainMenuScreen);
 
   ASSERT_TRUE(Click(ElementOf(gMainMenuScreen, gMainMenuScreenCount, kMainMenuEditorId)));
-  EXPECT_NE(gScenario.startPrestige[0], 1500) << "the editor starts a new scenario";
+  EXPECT_NE(+gScenario.startPrestige[0], 1500) << "the editor starts a new scenario";
   ASSERT_TRUE(Click(Scen(kCreateScenLoadScenarioId)));
   ASSERT_EQ(gCurrentScreen, gLoadSaveScreen);
   ASSERT_TRUE(PickListed("ABC.SCN"));
   ASSERT_EQ(gCurrentScreen, gCreateScenScreen);
-  EXPECT_EQ(gScenario.startPrestige[0], 1500);
+  EXPECT_EQ(+gScenario.startPrestige[0], 1500);
   const UnitRec& placed = gUnits[boughtSlot][0];
   EXPECT_EQ(+placed.x, x);
   EXPECT_EQ(+placed.y, y);
   EXPECT_EQ(+placed.offMap, 0);
-  EXPECT_EQ(gPlayers[2].state, kPlayerActive) << "the third player is in the saved scenario";
+  EXPECT_EQ(+gPlayers[2].state, kPlayerActive) << "the third player is in the saved scenario";
 
   // The box shows the loaded prestige: the same pixels as 1500 drawn afresh, not those of another.
   RedrawScreen(gCurrentScreen, gCurrentScreenCount);

@@ -96,30 +96,32 @@ TEST_F(CreateScenTest, PrestigeCellsKeepTheirRangesAndResetOnlyTheEditedPlayer) 
   struct Case {
     ElementRec* cell;
     const char* typed;
-    u16* field;
+    bool allotment;  // the computer's allotment, else the prestige (both of turn t below)
+    u32 turn;
     u16 expected;
   };
   gScenario.aiPrestige[4][1] = 100;
   gScenario.turnPrestige[20][1] = 50;
   const Case cases[] = {
-      {&ai(4), "5000", &gScenario.aiPrestige[4][1], 5000},
-      {&ai(4), "5001", &gScenario.aiPrestige[4][1], 5000},
-      {&turn(20), "9999", &gScenario.turnPrestige[20][1], 9999},
-      {&turn(20), "12345", &gScenario.turnPrestige[20][1], 1234},  // a fifth digit cannot be typed
+      {&ai(4), "5000", true, 4, 5000},
+      {&ai(4), "5001", true, 4, 5000},
+      {&turn(20), "9999", false, 20, 9999},
+      {&turn(20), "12345", false, 20, 1234},  // a fifth digit cannot be typed
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(TypeInto(*c.cell, c.typed));
-    EXPECT_EQ(*c.field, c.expected) << c.typed;
+    const u16 stored = c.allotment ? gScenario.aiPrestige[c.turn][1] : gScenario.turnPrestige[c.turn][1];
+    EXPECT_EQ(stored, c.expected) << c.typed;
   }
   gScenario.turnPrestige[0][0] = 7;
   gScenario.aiPrestige[29][0] = 8;
   ASSERT_TRUE(Click(gSetPrestScreen[2]));
   for (u32 t = 0; t < kMaxTurns; ++t) {
-    EXPECT_EQ(gScenario.turnPrestige[t][1], kDefaultTurnPrestige);
-    EXPECT_EQ(gScenario.aiPrestige[t][1], kDefaultAiPrestige);
+    EXPECT_EQ(+gScenario.turnPrestige[t][1], kDefaultTurnPrestige);
+    EXPECT_EQ(+gScenario.aiPrestige[t][1], kDefaultAiPrestige);
   }
-  EXPECT_EQ(gScenario.turnPrestige[0][0], 7) << "the other side keeps its tables";
-  EXPECT_EQ(gScenario.aiPrestige[29][0], 8);
+  EXPECT_EQ(+gScenario.turnPrestige[0][0], 7) << "the other side keeps its tables";
+  EXPECT_EQ(+gScenario.aiPrestige[29][0], 8);
   ASSERT_TRUE(Click(gSetPrestScreen[1]));
   EXPECT_EQ(gCurrentScreen, gCreateScenScreen);
 }
@@ -132,13 +134,13 @@ TEST_F(CreateScenTest, NightCellsToggleEveryTurnWhateverTheScenarioLength) {
   ASSERT_EQ(gCurrentScreen, gSetNightScreen);
   ASSERT_EQ(gSetNightScreenCount, kSetNightElements);
   ASSERT_TRUE(Click(gSetNightScreen[2 + 12]));
-  EXPECT_EQ(gScenario.night[12], 0) << "an odd flag shows night and turns to day";
+  EXPECT_EQ(+gScenario.night[12], 0) << "an odd flag shows night and turns to day";
   for (u32 t = 0; t < kMaxTurns; ++t) {
     ASSERT_TRUE(Click(gSetNightScreen[2 + t]));
-    EXPECT_EQ(gScenario.night[t], 1) << t;
+    EXPECT_EQ(+gScenario.night[t], 1) << t;
   }
   ASSERT_TRUE(Click(gSetNightScreen[2 + 29]));
-  EXPECT_EQ(gScenario.night[29], 0) << "a second click restores the day";
+  EXPECT_EQ(+gScenario.night[29], 0) << "a second click restores the day";
   ASSERT_TRUE(Click(gSetNightScreen[1]));
   EXPECT_EQ(gCurrentScreen, gCreateScenScreen);
 }
@@ -166,7 +168,7 @@ TEST_F(CreateScenTest, TransportCellsChooseOnlyAmongTheShownCandidates) {
     gScenario.airTransportEquip[0] = c.before;
     switchToScreen(gSetTransScreen, gSetTransScreenCount);
     ASSERT_TRUE(Click(gSetTransScreen[2 + c.cell]));
-    EXPECT_EQ(gScenario.airTransportEquip[0], c.after);
+    EXPECT_EQ(+gScenario.airTransportEquip[0], c.after);
   }
   EXPECT_EQ(gSetTransScreenCount, 3u + 3u) << "three cells only: a fourth candidate cannot be chosen";
 }

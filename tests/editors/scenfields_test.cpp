@@ -233,13 +233,13 @@ TEST_F(CreateScenTest, TheWheelsStepTheDateAndPickTheTransportsAgain) {
     const u8 button = c.right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
     // The right-click halves of the day wheels lie over the left ones: press where they are.
     ASSERT_TRUE(Run({Motion(x, y), Button(true, x, y, button), Button(false, x, y, button)}));
-    EXPECT_EQ(gScenario.day, c.toDay);
-    EXPECT_EQ(gScenario.month, c.toMonth);
-    EXPECT_EQ(gScenario.year, c.toYear);
+    EXPECT_EQ(+gScenario.day, c.toDay);
+    EXPECT_EQ(+gScenario.month, c.toMonth);
+    EXPECT_EQ(+gScenario.year, c.toYear);
     if (c.picks)
-      EXPECT_EQ(gScenario.seaTransportEquip[0], static_cast<u16>(FindFirstBuyableEquip(0, 19)));
+      EXPECT_EQ(+gScenario.seaTransportEquip[0], static_cast<u16>(FindFirstBuyableEquip(0, 19)));
     else
-      EXPECT_EQ(gScenario.seaTransportEquip[0], 0x1234);
+      EXPECT_EQ(+gScenario.seaTransportEquip[0], 0x1234);
     const u8 wheelAfter = wheel().state;
     EXPECT_EQ(wheelAfter, wheelBefore == 49 ? 45 : wheelBefore + 1) << "the wheel turns";
   }
@@ -261,7 +261,7 @@ TEST_F(CreateScenTest, FlagClicksMakeANationTheMainOne) {
     for (u32 k = 0; k < 3; ++k) gScenario.nations[k][0] = static_cast<u8>(10 + k);
     gScenario.nationCount[0] = c.count;
     ASSERT_TRUE(Click(Scen(c.flagId)));
-    for (u32 k = 0; k < 3; ++k) EXPECT_EQ(gScenario.nations[k][0], c.expected[k]) << c.flagId << " slot " << k;
+    for (u32 k = 0; k < 3; ++k) EXPECT_EQ(+gScenario.nations[k][0], c.expected[k]) << c.flagId << " slot " << k;
   }
 }
 
@@ -366,7 +366,7 @@ TEST_F(CreateScenDebugTest, TheDebugLineHasItsFieldsAndCaptions) {
     EXPECT_EQ(c.field(), c.expected);
     EXPECT_EQ(Nth(c.index).state, 2) << "the button is up again";
   }
-  EXPECT_EQ(gPlayers[0].coreSlots, 80) << "the two limits make the core slots";
+  EXPECT_EQ(+gPlayers[0].coreSlots, 80) << "the two limits make the core slots";
 }
 
 TEST_F(CreateScenDebugTest, TheBonusDateTakesTwoPromptsAnswers) {
@@ -399,8 +399,8 @@ TEST_F(CreateScenDebugTest, TheBonusDateTakesTwoPromptsAnswers) {
     events.insert(events.end(), c.keys.begin(), c.keys.end());
     for (SDL_Event& ev : events) EXPECT_EQ(SDL_PushEvent(&ev), 1);
     ASSERT_TRUE(Run({}));
-    EXPECT_EQ(gScenario.bonusMonth, c.month);
-    EXPECT_EQ(gScenario.bonusYear, c.year);
+    EXPECT_EQ(+gScenario.bonusMonth, c.month);
+    EXPECT_EQ(+gScenario.bonusYear, c.year);
     EXPECT_EQ(Nth(84).state, 2);
   }
 }

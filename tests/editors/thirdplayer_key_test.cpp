@@ -59,7 +59,7 @@ TEST_F(ThirdPlayerKeyTest, EachEditButtonOpensItsPanelForPlayerTwo) {
     ASSERT_TRUE(InDialog(keys));
     ASSERT_EQ(gCurrentScreen, *c.screen);
     EXPECT_EQ(gCurrentPlayer, 2u);
-    EXPECT_EQ(gScenario.startPrestige[2], 300);
+    EXPECT_EQ(+gScenario.startPrestige[2], 300);
     if (c.setTransClass != 0) {
       EXPECT_EQ(gSetTransClass, c.setTransClass);
     }
@@ -77,10 +77,10 @@ TEST_F(ThirdPlayerKeyTest, OkOrCancelStaysOnTheScreen) {
   gPlayers[2].state = kPlayerAbsent;
   ASSERT_TRUE(InDialog({Typed(' '), Key(SDLK_RETURN, SDL_SCANCODE_RETURN)}));
   EXPECT_EQ(gCurrentScreen, gCreateScenScreen);
-  EXPECT_EQ(gPlayers[2].state, kPlayerActive) << "\"Enable 3rd Player\" ticked";
+  EXPECT_EQ(+gPlayers[2].state, kPlayerActive) << "\"Enable 3rd Player\" ticked";
   ASSERT_TRUE(InDialog({Typed(' '), Key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE)}));
   EXPECT_EQ(gCurrentScreen, gCreateScenScreen);
-  EXPECT_EQ(gPlayers[2].state, kPlayerActive) << "Cancel reads no box";
+  EXPECT_EQ(+gPlayers[2].state, kPlayerActive) << "Cancel reads no box";
 }
 
 }  // namespace
