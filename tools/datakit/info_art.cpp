@@ -70,21 +70,6 @@ constexpr i32 kCellPanelX = 239, kCellPanelY = 159, kCellPanelW = 338, kCellPane
 constexpr i32 kTextBoxX = 239, kTextBoxY = 280, kTextBoxW = 360, kTextBoxH = 155;
 constexpr u32 kOfferedClasses = 18;
 
-std::vector<std::string> LinesOf(const FileEntry* file) {
-  std::vector<std::string> lines;
-  if (file == nullptr) return lines;
-  std::string line;
-  for (u8 b : file->bytes) {
-    if (b == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else if (b != '\r') {
-      line += static_cast<char>(b);
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
 
 Canvas GlossaryBackground(const std::vector<std::string>& classNames) {
   Canvas c(kScreenW, kScreenH, pal::kSteel + 2);

@@ -128,6 +128,22 @@ bool IsProgramWrittenPath(const std::string& path) {
          (StartsWith(p, "screen") && EndsWith(p, ".bmp")) || (StartsWith(p, "player") && EndsWith(p, ".rep"));
 }
 
+std::vector<std::string> LinesOf(const FileEntry* file) {
+  std::vector<std::string> lines;
+  if (file == nullptr) return lines;
+  std::string line;
+  for (u8 b : file->bytes) {
+    if (b == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else if (b != '\r') {
+      line += static_cast<char>(b);
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
 Registrar::Registrar(const char* name, Producer producer) { Producers()[name] = producer; }
 
 Kit BuildKit() {

@@ -40,6 +40,10 @@ struct Registrar {
   Registrar(const char* name, Producer producer);
 };
 
+// The lines of a text file of the kit (CR LF or LF; a last line without its end counts too);
+// none for a null file.
+std::vector<std::string> LinesOf(const FileEntry* file);
+
 // Runs every registered producer into a fresh kit.
 Kit BuildKit();
 

@@ -238,19 +238,7 @@ constexpr u8 kLandTileSet = 0;
 constexpr u8 kWaterTileSet = 9;
 
 DemoTileSets TileSetsOf(const Kit& kit) {
-  const FileEntry* file = kit.Find("tilefile.txt");
-  std::vector<std::string> lines;
-  if (file != nullptr) {
-    std::string line;
-    for (u8 b : file->bytes) {
-      if (b == '\n') {
-        lines.push_back(line);
-        line.clear();
-      } else if (b != '\r') {
-        line += static_cast<char>(b);
-      }
-    }
-  }
+  const std::vector<std::string> lines = LinesOf(kit.Find("tilefile.txt"));
   if (lines.size() <= kWaterTileSet) {
     std::fprintf(stderr, "datakit: tilefile.txt must name tile sets %u and %u\n", kLandTileSet, kWaterTileSet);
     std::abort();
