@@ -1,5 +1,7 @@
 #include "editors/crtscn.h"
 
+#include "editors/scenbuttons.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,8 +48,6 @@ i32 (*gCreateScenSaveKey)(ElementRec* element) = nullptr;
 namespace {
 
 constexpr const char* kModule = "crtscn";
-constexpr i32 kButtonUpFrame = 31;
-constexpr i32 kButtonPressedFrame = 30;
 constexpr i32 kTextColour = 3;
 constexpr i32 kHelpPanelFrame = 2;
 constexpr u32 kThirdPlayerHotKey = 16;
@@ -251,8 +251,6 @@ constexpr u32 kMaxCoreCaption = 3;
 static_assert(std::size(kElements) + 2 * (1 + kFlagSlots) + std::size(kLaterElements) == kCreateScenElements);
 static_assert(kCreateScenElements + std::size(kDebugElements) == kCreateScenDebugElements);
 
-bool IsReleasedState(u8 state) { return state == 2 || state == 4 || state == 6; }
-bool IsPressedState(u8 state) { return state == 3 || state == 5 || state == 7; }
 
 void Fill(ElementRec& e, const ElementDefRec& def) {
   i32 w = def.frameOrW, h = def.h;
@@ -433,35 +431,6 @@ void DefineCreateScenarioScreen() {
 void MarkCreateScenRowChanged(i16 markerId) {
   const i16 at = FindElementById(markerId, gCreateScenScreen, gCreateScenScreenCount);
   if (at >= 0) gCreateScenScreen[at].changed = 1;
-}
-
-i32 CreateScenarioScreenButtonDown(ElementRec* element) {
-  element->value = 1;
-  gRedrawNeeded = 1;
-  return 0;
-}
-
-i32 CreateScenarioScreenDrawButton(ElementRec* element) {
-  const i32 frame = element->value != 0 ? kButtonPressedFrame : kButtonUpFrame;
-  DrawShape(&gScreenView, gButtonShapes, frame, element->x, element->y, __LINE__, kModule);
-  return 0;
-}
-
-i32 CreateScenarioScreenStateButtonDown(ElementRec* element) {
-  if (IsReleasedState(element->state)) {
-    ++element->state;
-    gRedrawNeeded = 1;
-  }
-  return 0;
-}
-
-i32 CreateScenarioScreenStateButtonUp(ElementRec* element) {
-  if (IsPressedState(element->state)) {
-    --element->state;
-    gRedrawNeeded = 1;
-  }
-  std::memset(gHotText, 0, sizeof gHotText);
-  return 0;
 }
 
 i32 CreateScenarioScreenDrawBackground(ElementRec* /*element*/) {

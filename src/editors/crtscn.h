@@ -45,12 +45,6 @@ void DefineCreateScenarioScreen();
 // Marks the row of the side as edited (the marker element with that id).
 void MarkCreateScenRowChanged(i16 markerId);
 
-// Shared with other screens: a push button whose value holds its pressed state, and the
-// debug-mode buttons drawn by state.
-i32 CreateScenarioScreenButtonDown(ElementRec* element);
-i32 CreateScenarioScreenDrawButton(ElementRec* element);
-i32 CreateScenarioScreenStateButtonDown(ElementRec* element);
-i32 CreateScenarioScreenStateButtonUp(ElementRec* element);
 
 i32 CreateScenarioScreenDrawBackground(ElementRec* element);
 i32 CreateScenarioScreenShowHelp(ElementRec* element);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "editors/crtscn.h"
+#include "editors/scenbuttons.h"
 #include "editors/scenedit_state.h"
 #include "engine/draw.h"
 #include "engine/graph.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editors/crtscn.h"
+#include "editors/scenbuttons.h"
 #include "engine/debuglog.h"
 #include "engine/draw.h"
 #include "engine/equip.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editors/crtscn.h"
+#include "editors/scenbuttons.h"
 #include "engine/draw.h"
 #include "engine/equip.h"
 #include "engine/graph.h"

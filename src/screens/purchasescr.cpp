@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "editors/crtscn.h"
+#include "editors/scenbuttons.h"
 #include "editors/scenedit_state.h"
 #include "engine/debuglog.h"
 #include "engine/dlgout.h"

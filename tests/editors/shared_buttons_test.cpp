@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editors/crtscn.h"
+#include "editors/scenbuttons.h"
 #include "engine/equip.h"
 #include "engine/screens.h"
 #include "engine/pump.h"
