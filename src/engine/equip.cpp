@@ -8,6 +8,7 @@
 #include "engine/heap.h"
 #include "engine/startup.h"
 #include "engine/resources.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "screens/purchase_state.h"
 #include "engine/dice.h"
@@ -21,6 +22,7 @@ constexpr const char* kModule = "equip";
 constexpr const char* kEquipmentFile = "DATA\\korequip.eqp";
 constexpr const char* kNamesExtension = ".TXT";
 constexpr u32 kPathSize = 300;
+constexpr u32 kEquipmentFileKind = 3;  // the open dialog's equipment filter
 
 char* HeapName(const std::string& text) {
   char* name = static_cast<char*>(MemAlloc(static_cast<u32>(text.size() + 1), __LINE__, kModule));
@@ -95,7 +97,11 @@ std::vector<std::string> ParseEquipmentNames(const u8* data, u32 size, u32 count
 
 int LoadEquipmentFile(const char* path) {
   if (gUnitIconCount < 1) FatalError("Can't load equip data before equip shapes are initialized.\n");
-  if (path == nullptr) return 0;
+  char chosen[kChosenPathSize] = {};
+  if (path == nullptr) {
+    if (ChooseFileToOpen(nullptr, chosen, kEquipmentFileKind) == 0) return 0;
+    path = chosen;
+  }
   std::vector<u8> bytes;
   if (!ReadGameFile(path, bytes)) return 0;
   std::vector<EquipDataRec> records;

@@ -85,7 +85,7 @@ void LoadDataResources();
 // Loads an equipment file and its names file. 1 when both were read. A file that is missing,
 // short or holds more than 1,500 records is refused and the table stays as it was (0); a
 // missing names file still installs the records, with empty names (0). Needs the unit icons.
-// A null path is not served here: the editor chooses the file first.
+// A null path asks for the file with the open dialog (0 when none is chosen).
 int LoadEquipmentFile(const char* path);
 
 // Writes gEquipment's records as an equipment file, whole or not at all; false on failure.
