@@ -102,3 +102,18 @@ void CheckEquipmentNames();
 
 // The entry the editor opens on: 1 when the table holds two or more, else 0.
 u32 FirstEditedEquipEntry();
+
+// Runs the editor's dialog over the current screen until its Quit, then redraws the screen.
+void RunEquipmentEditor();
+i32 EquipEditorDialogProc(DialogRec* dialog, u32 message, u32 wParam, i32 lParam);
+// The edited entry's nations and special abilities, each in a dialog over the editor's; neither
+// opens while another of the program's small dialogs is up.
+void OpenSetNationsDialog(DialogRec* owner);
+void OpenSpecialsDialog(DialogRec* owner);
+i32 SetNationsDialogProc(DialogRec* dialog, u32 message, u32 wParam, i32 lParam);
+i32 SpecialsDialogProc(DialogRec* dialog, u32 message, u32 wParam, i32 lParam);
+// Set Nations' boxes: the nation names as captions, ticked from the entry's nation bits, and
+// the bits stored back; boxes past the nations are left alone.
+void FillNationBoxLabels(DialogRec* dialog);
+void LoadNationBoxes(DialogRec* dialog);
+void StoreNationBoxes(DialogRec* dialog);

@@ -6,6 +6,7 @@
 
 #include "engine/debuglog.h"
 #include "engine/equip.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 constexpr const char* kNamesNotSavedText = "Unable to save equipment strings.";
 constexpr const char* kSavedFormat = "%s saved.";
 constexpr const char* kNotSavedFormat = "Unable to save %s.";
+constexpr u32 kEquipmentFileKind = 3;  // the save dialog's equipment filter
 
 void ShowPathMessage(const char* format, const char* path) {
   std::snprintf(gMessageText, sizeof gMessageText, format, path);
@@ -38,6 +40,12 @@ bool SaveEquipmentNames(const char* path) {
   if (WriteEquipmentNamesFile(path)) return true;
   ShowMessageBox(kNamesNotSavedText);
   return false;
+}
+
+bool SaveEquipmentFile() {
+  char path[kChosenPathSize] = {};
+  if (ChooseFileToSave(nullptr, path, kEquipmentFileKind) == 0) return false;
+  return SaveEquipmentFileAs(path);
 }
 
 bool SaveEquipmentFileAs(const char* path) {

@@ -9,6 +9,10 @@
 // the equipment file was saved.
 bool SaveEquipmentFileAs(const char* path);
 
+// Asks for the equipment file to save to (an existing or a new name) and saves there; nothing
+// when the dialog is cancelled. True when saved.
+bool SaveEquipmentFile();
+
 // Writes only the names file that belongs to the equipment file at path; a names file that
 // cannot be made gives "Unable to save equipment strings.". True when it was written.
 bool SaveEquipmentNames(const char* path);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editors/scenedit_state.h"
+#include "editors/eqpedit.h"
 #include "engine/debuglog.h"
 #include "engine/draw.h"
 #include "engine/gametimers.h"
@@ -26,6 +27,7 @@
 #include "frontend/pickscen.h"
 #include "frontend/pickscen_state.h"
 #include "frontend/tutorial.h"
+#include "platform/window.h"
 #include "screens/deploy_state.h"
 #include "sound/ambience.h"
 #include "sound/music.h"
@@ -386,6 +388,10 @@ i32 MainMenuMapEditorClick(ElementRec* /*element*/) {
 
 i32 MainMenuEquipEditorClick(ElementRec* element) {
   element->frames[0] = kDeveloperReleasedFrame;
+  // The dialog wants the system's cursor; hiding it again afterwards keeps the count even.
+  ShowCursor(true);
+  RunEquipmentEditor();
+  ShowCursor(false);
   gRedrawNeeded = 1;
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "editors/SETNIGHT.h"
 #include "editors/SETTRANS.h"
 #include "editors/setprest.h"
+#include "editors/eqpedit.h"
 #include "editors/mapedit.h"
 #include "editors/tilepalette.h"
 #include "engine/debuglog.h"
@@ -439,6 +440,7 @@ int InitGame(void* instance, int showCommand) {
   SetMouseCursor(kNormalCursor);
   if (gPaletteOn == 0) {
     ShowCursor(true);
+    RunEquipmentEditor();
     PostQuitMessage(0);
     return 1;
   }

@@ -58,8 +58,11 @@ class ProgramTest : public ::testing::Test {
     gProgramRunning = 1;
     gDebugMode = 0;
     gMoviesOn = PlaysMovies() ? 1 : 0;  // as "novid" does, unless the test is about a clip
+    BeforeInit();
     ASSERT_EQ(InitGame(nullptr, 1), 1);
-    ASSERT_EQ(gCurrentScreen, gMainMenuScreen);
+    if (StartsOnMainMenu()) {
+      ASSERT_EQ(gCurrentScreen, gMainMenuScreen);
+    }
   }
   void TearDown() override {
     ShutDownGame();
@@ -86,6 +89,10 @@ class ProgramTest : public ::testing::Test {
   virtual bool KeepFile(const std::string& /*path*/) const { return true; }
   // ... and put its own in their place.
   virtual void AddFiles(datakit::Kit& /*kit*/) const {}
+  // What a fixture sets (switches, scripted input) before the start-up runs.
+  virtual void BeforeInit() {}
+  // False for a start-up that ends somewhere else than on the main menu.
+  virtual bool StartsOnMainMenu() const { return true; }
 
   static ElementRec& ElementOf(ElementRec* screen, u32 count, i16 id) {
     const i16 index = FindElementById(id, screen, count);
