@@ -6,21 +6,13 @@
 #include <vector>
 
 #include "engine/vfx.h"
+#include "demo_kit.h"
 #include "kit.h"
 
 namespace {
 
-const datakit::Kit& DemoKit() {
-  static const datakit::Kit kit = datakit::BuildKit();
-  return kit;
-}
-
-const std::vector<u8>& File(const char* name) {
-  const datakit::FileEntry* file = DemoKit().Find(name);
-  EXPECT_NE(file, nullptr) << name;
-  static const std::vector<u8> kEmpty;
-  return file != nullptr ? file->bytes : kEmpty;
-}
+using demokit::DemoKit;
+using demokit::File;
 
 i32 W(const std::vector<u8>& s, i32 frame) { return static_cast<i32>(GetShapeFrameSize(s.data(), frame) >> 16); }
 i32 H(const std::vector<u8>& s, i32 frame) { return static_cast<i32>(GetShapeFrameSize(s.data(), frame) & 0xFFFF); }

@@ -11,16 +11,13 @@
 #include "engine/draw.h"
 #include "engine/graph.h"
 #include "engine/heap.h"
+#include "demo_kit.h"
 #include "kit.h"
 #include "platform/files.h"
 
 namespace {
 
-const datakit::Kit& DemoKit() {
-  static const datakit::Kit kit = datakit::BuildKit();
-  return kit;
-}
-
+using demokit::DemoKit;
 bool EndsWith(const std::string& s, const char* suffix) {
   const std::size_t n = std::strlen(suffix);
   if (s.size() < n) return false;
