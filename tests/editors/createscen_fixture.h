@@ -40,14 +40,6 @@ class CreateScenTest : public programfix::ProgramTest {
     for (SDL_Event& ev : events) EXPECT_EQ(SDL_PushEvent(&ev), 1);
     return Run({});
   }
-  bool ClickThen(const ElementRec& e, std::initializer_list<SDL_Event> then) {
-    const i32 x = e.x + e.w / 2, y = e.y + e.h / 2;
-    for (SDL_Event ev : {Motion(x, y), Button(true, x, y), Button(false, x, y)}) SDL_PushEvent(&ev);
-    for (SDL_Event ev : then) SDL_PushEvent(&ev);
-    return Run({});
-  }
-  static SDL_Event Enter() { return Key(SDLK_RETURN, SDL_SCANCODE_RETURN); }
-  static SDL_Event Escape() { return Key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); }
 };
 
 }  // namespace createscenfix

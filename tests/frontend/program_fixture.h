@@ -135,6 +135,16 @@ class ProgramTest : public ::testing::Test {
     return Run({Motion(x, y), Button(true, x, y), Button(false, x, y)});
   }
 
+  // A click on an element with more input queued behind it, for a click that opens a modal wait
+  // (a dialog, a question) which that input answers.
+  bool ClickThen(const ElementRec& e, std::initializer_list<SDL_Event> then) {
+    const i32 x = e.x + e.w / 2, y = e.y + e.h / 2;
+    for (SDL_Event ev : {Motion(x, y), Button(true, x, y), Button(false, x, y)}) SDL_PushEvent(&ev);
+    for (SDL_Event ev : then) SDL_PushEvent(&ev);
+    return Run({});
+  }
+  static SDL_Event Enter() { return Key(SDLK_RETURN, SDL_SCANCODE_RETURN); }
+  static SDL_Event Escape() { return Key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); }
   // A click on a button that begins play, then one on the turn picture the first turn opens
   // with: the start waits for it inside the first click.
   bool ClickAndOpenTheTurn(const ElementRec& e) {

@@ -140,13 +140,6 @@ class DeployTest : public programfix::ProgramTest {
     for (SDL_Event ev : then) SDL_PushEvent(&ev);
     return Run({});
   }
-  bool ClickThen(const ElementRec& e, std::initializer_list<SDL_Event> then) {
-    const i32 x = e.x + e.w / 2, y = e.y + e.h / 2;
-    for (SDL_Event ev : {Motion(x, y), Button(true, x, y), Button(false, x, y)}) SDL_PushEvent(&ev);
-    for (SDL_Event ev : then) SDL_PushEvent(&ev);
-    return Run({});
-  }
-  static SDL_Event Enter() { return Key(SDLK_RETURN, SDL_SCANCODE_RETURN); }
   // The answer to a question: the letter as typed.
   static SDL_Event KeyN() { return Typed('n'); }
 
