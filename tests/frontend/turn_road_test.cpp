@@ -24,6 +24,7 @@
 #include "world/movement.h"
 #include "world/prestigebonus.h"
 #include "world/scenario_state.h"
+#include "world/turn.h"
 #include "world/turn_state.h"
 #include "world/units.h"
 
@@ -36,6 +37,15 @@ constexpr i32 kIconBox = 10;  // half the side of the square read round a hex's 
 // player would.
 u32 gClock = 100000;
 ElementRec* gClickedPicture = nullptr;
+// The computer's turn as it stands, then player 0's prestige noted: the fights of that turn may
+// award it some (as the dice go), before its own turn adds the income.
+void (*gComputerTurn)() = nullptr;
+u16 gPrestigeAfterComputerTurn = 0;
+void ComputerTurnNotingPrestige() {
+  if (gComputerTurn != nullptr) gComputerTurn();
+  gPrestigeAfterComputerTurn = static_cast<u16>(gPrestige[0]);
+}
+
 u32 gPicturesClicked = 0;
 u32 ClickingClock() {
   if (gCurrentScreen == gTurnArtScreen && gClickedPicture != gCurrentScreen) {
@@ -153,14 +163,18 @@ TEST_F(TurnRoadTest, TheCarrierSailsWithItsCapAndTheGameGoesOnToTurnTwoWithItsIn
   DeselectUnit();
   gPicturesClicked = 0;
   SetTimerClock(ClickingClock);
+  gComputerTurn = gTurnHooks.computerTurn;
+  gTurnHooks.computerTurn = &ComputerTurnNotingPrestige;
   gEndTurnRequest = 1;
   for (int k = 0; k < 5 && !(gGameTurn == 1 && gCurrentPlayer == 0 && gEndTurnRequest == 0); ++k) ASSERT_TRUE(Run({}));
   SetTimerClock(nullptr);
+  gTurnHooks.computerTurn = gComputerTurn;
   EXPECT_EQ(gPicturesClicked, 2u) << "the computer's turn picture and player 0's";
   ASSERT_EQ(gCurrentScreen, gMainGameScreen);
   EXPECT_EQ(gCurrentPlayer, 0);
   EXPECT_EQ(gGameTurn, 1);
-  EXPECT_EQ(gPrestige[0], prestige + income) << "player 0's income for its second turn";
+  EXPECT_EQ(gPrestige[0], gPrestigeAfterComputerTurn + income) << "player 0's income for its second turn";
+  EXPECT_GE(gPrestigeAfterComputerTurn, prestige) << "a fight the computer lost may have added its award";
 
   // The status line in the frame reads turn 2.
   gRedrawNeeded = 1;
