@@ -16,7 +16,7 @@ namespace {
 
 constexpr i32 kScreenW = 640, kScreenH = 480;
 constexpr u32 kFrameCount = 50;
-constexpr i32 kButtonW = 39, kButtonH = 29;  // buttons.shp 31, where the words go under
+constexpr i32 kButtonW = 39;  // buttons.shp 31 is 39 x 29; the words go under it
 
 struct WordRec {
   i32 x, y, w;
