@@ -1,6 +1,7 @@
 #include "editors/SETNIGHT.h"
 
 #include "editors/scenedit_state.h"
+#include "editors/scenpanel.h"
 #include "engine/draw.h"
 #include "engine/graph.h"
 #include "engine/resources.h"
@@ -8,7 +9,6 @@
 #include "engine/screens.h"
 #include "engine/texts.h"
 #include "engine/tools.h"
-#include "screens/carrier.h"
 #include "world/scenario_state.h"
 
 ElementRec* gSetNightScreen = nullptr;
@@ -18,7 +18,6 @@ namespace {
 
 constexpr const char* kModule = "SETNIGHT";
 constexpr i32 kCellFrame = 1;
-constexpr u32 kButtonUp = 45;
 constexpr u32 kRowsPerColumn = 15;
 constexpr i32 kRowStep = 21;
 constexpr i32 kFirstRowDy = 66;
@@ -34,13 +33,7 @@ void DefineSetNightScreen() {
   const i32 x0 = (kScreenWidth - gSetNightWidth) / 2, y0 = (kScreenHeight - gSetNightHeight) / 2;
   SetElementBox(e[0], 0, x0, y0, gSetNightWidth, gSetNightHeight);
   e[0].onDraw = &SetNightScreenDrawPanel;
-  SetElementBox(e[1], kSetNightDoneId, x0 + 260, y0 + 389, GetShapeWidth(gButtonShapes, 31),
-                GetShapeHeight(gButtonShapes, 31));
-  e[1].onDraw = &CarrierScreenDrawButton;
-  e[1].onLeftDown = &ShowButtonPressed;
-  e[1].onLeftUp = &SetNightScreenDoneClick;
-  e[1].onLeave = &ShowButtonReleased;
-  e[1].value = kButtonUp;
+  DefinePanelDoneButton(e[1], kSetNightDoneId, x0 + 260, y0 + 389, &SetNightScreenDoneClick);
   for (u32 t = 0; t < kMaxTurns; ++t) {
     ElementRec& cell = e[2 + t];
     SetElementBox(cell, static_cast<i16>(kSetNightFirstTurnId + t), x0 + kColumnDx[t / kRowsPerColumn],
@@ -76,7 +69,7 @@ i32 SetNightScreenToggleClick(ElementRec* element) {
 }
 
 i32 SetNightScreenDoneClick(ElementRec* element) {
-  element->value = kButtonUp;
+  element->value = kPanelDoneUp;
   switchToScreen(gCreateScenScreen, gCreateScenScreenCount);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "editors/scenedit_state.h"
+#include "editors/scenpanel.h"
 #include "editors/scenfields.h"
 #include "engine/draw.h"
 #include "engine/equip.h"
@@ -12,7 +13,6 @@
 #include "engine/screens.h"
 #include "engine/texts.h"
 #include "engine/tools.h"
-#include "screens/carrier.h"
 #include "world/scenario_state.h"
 #include "world/turn_state.h"
 #include "world/units.h"
@@ -24,7 +24,6 @@ namespace {
 
 constexpr const char* kModule = "SETTRANS";
 constexpr i32 kCellFrame = 1;
-constexpr u32 kButtonUp = 45;
 constexpr u32 kCells = 3;
 constexpr i32 kDoneX = 425, kDoneY = 428;
 constexpr i32 kFirstCellX = 173, kCellPitch = 98, kCellY = 24;
@@ -65,13 +64,7 @@ void DefineSetTransportsScreen() {
   const i32 x0 = (kScreenWidth - gSetTransWidth) / 2, y0 = (kScreenHeight - gSetTransHeight) / 2;
   SetElementBox(e[0], 0, x0, y0, gSetTransWidth, gSetTransHeight);
   e[0].onDraw = &SetTransScreenDrawPanel;
-  SetElementBox(e[1], kSetTransDoneId, kDoneX, kDoneY, GetShapeWidth(gButtonShapes, 31),
-                GetShapeHeight(gButtonShapes, 31));
-  e[1].onDraw = &CarrierScreenDrawButton;
-  e[1].onLeftDown = &ShowButtonPressed;
-  e[1].onLeftUp = &SetTransScreenDoneClick;
-  e[1].onLeave = &ShowButtonReleased;
-  e[1].value = kButtonUp;
+  DefinePanelDoneButton(e[1], kSetTransDoneId, kDoneX, kDoneY, &SetTransScreenDoneClick);
   for (u32 c = 0; c < kCells; ++c) {
     ElementRec& cell = e[2 + c];
     SetElementBox(cell, static_cast<i16>(kSetTransFirstCellId + c), kFirstCellX + kCellPitch * static_cast<i32>(c),
@@ -158,7 +151,7 @@ i32 SetTransScreenDoneClick(ElementRec* element) {
     gThirdPlayerEditMode = 0;
     gCurrentPlayer = 0;
   }
-  element->value = kButtonUp;
+  element->value = kPanelDoneUp;
   switchToScreen(gCreateScenScreen, gCreateScenScreenCount);
   return 0;
 }

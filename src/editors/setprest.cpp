@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "editors/scenedit_state.h"
+#include "editors/scenpanel.h"
 #include "engine/draw.h"
 #include "engine/fieldedit.h"
 #include "engine/graph.h"
@@ -10,7 +11,6 @@
 #include "engine/pump.h"
 #include "engine/screens.h"
 #include "engine/tools.h"
-#include "screens/carrier.h"
 #include "world/scenario_state.h"
 #include "world/turn_state.h"
 
@@ -22,7 +22,6 @@ namespace {
 constexpr const char* kModule = "setprest";
 constexpr i32 kCellFrame = 1;
 constexpr i32 kResetFrame = 2;
-constexpr u32 kButtonUp = 45;
 constexpr u32 kRowsPerHalf = 15;
 constexpr i32 kRowStep = 21;
 constexpr i32 kFirstRowDy = 66;
@@ -68,13 +67,7 @@ void DefineSetPrestigeScreen() {
   const i32 x0 = (kScreenWidth - gSetPrestWidth) / 2, y0 = (kScreenHeight - gSetPrestHeight) / 2;
   SetElementBox(e[0], 0, x0, y0, gSetPrestWidth, gSetPrestHeight);
   e[0].onDraw = &SetPrestScreenDrawPanel;
-  SetElementBox(e[1], kSetPrestDoneId, x0 + 259, y0 + 392, GetShapeWidth(gButtonShapes, 31),
-                GetShapeHeight(gButtonShapes, 31));
-  e[1].onDraw = &CarrierScreenDrawButton;
-  e[1].onLeftDown = &ShowButtonPressed;
-  e[1].onLeftUp = &SetPrestScreenDoneClick;
-  e[1].onLeave = &ShowButtonReleased;
-  e[1].value = kButtonUp;
+  DefinePanelDoneButton(e[1], kSetPrestDoneId, x0 + 259, y0 + 392, &SetPrestScreenDoneClick);
   SetElementBox(e[2], kSetPrestResetId, x0 + 182, y0 + 389, GetShapeWidth(gSetPrestBackground, kResetFrame),
                 GetShapeHeight(gSetPrestBackground, kResetFrame));
   e[2].onDraw = &SetPrestScreenDrawReset;
@@ -142,7 +135,7 @@ i32 SetPrestScreenDoneClick(ElementRec* element) {
     gThirdPlayerEditMode = 0;
     gCurrentPlayer = 0;
   }
-  element->value = kButtonUp;
+  element->value = kPanelDoneUp;
   switchToScreen(gCreateScenScreen, gCreateScenScreenCount);
   return 0;
 }
